@@ -62,13 +62,20 @@ void Exchange::Delayms(int Times) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
+    // Each wait has its own timer and flag, so a wait begun by a page's timer inside this one
+    // cannot end it early.
+    bool TimeWaitFlag = false;
     QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(Times);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QTimer WaitTimer;
+    WaitTimer.setSingleShot(true);
+    WaitTimer.setTimerType(Qt::PreciseTimer);
+    connect(&WaitTimer, &QTimer::timeout, &loop, [&] {
+        TimeWaitFlag = true;
+        loop.quit();
+    });
+    WaitTimer.start(Times);
+    while (!TimeWaitFlag)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool Exchange::waitFor(Link* link, const std::function<bool()>& done, int ms) {

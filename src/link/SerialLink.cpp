@@ -9,10 +9,11 @@ SerialLink::SerialLink(const Notifier& notifier, QObject* parent) : Link(parent)
 }
 
 void SerialLink::setPortName(const QString& name) {
-    if (name == port_.portName())
+    if (name == name_)
         return;
     if (port_.isOpen())
         port_.close();
+    name_ = name;
     port_.setPortName(name);
 }
 
@@ -26,8 +27,8 @@ bool SerialLink::ensureOpen() {
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
         const QString text = openFailureText(port_.error(), port_.errorString());
-        if (reportedFailure_ != port_.portName()) {
-            reportedFailure_ = port_.portName();
+        if (reportedFailure_ != name_) {
+            reportedFailure_ = name_;
             notifier_.message(text);
         }
         port_.clearError();
@@ -84,9 +85,8 @@ void SerialLink::onError(QSerialPort::SerialPortError error) {
 }
 
 QString SerialLink::openFailureText(QSerialPort::SerialPortError error, const QString& reason) const {
-    const QString name = port_.portName();
-    QString text = notifier_.pick(QStringLiteral("Nie można otworzyć portu %1: %2.").arg(name, reason),
-                                  QStringLiteral("Cannot open the serial port %1: %2.").arg(name, reason));
+    QString text = notifier_.pick(QStringLiteral("Nie można otworzyć portu %1: %2.").arg(name_, reason),
+                                  QStringLiteral("Cannot open the serial port %1: %2.").arg(name_, reason));
     if (error == QSerialPort::PermissionError)
         text += notifier_.pick(QStringLiteral("\nDodaj użytkownika do grupy dialout (sudo usermod -aG dialout "
                                               "$USER) i zaloguj się ponownie."),

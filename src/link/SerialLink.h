@@ -15,7 +15,7 @@ public:
 
     // Applied before every send; a new name closes a port opened under the old one.
     void setPortName(const QString& name);
-    QString portName() const { return port_.portName(); }
+    QString portName() const { return name_; }
 
     bool ensureOpen() override;
     void close() override;
@@ -32,6 +32,8 @@ private:
 
     const Notifier& notifier_;
     QSerialPort port_;
+    // The name as configured; the port itself drops a leading /dev/.
+    QString name_ = QStringLiteral("COM1");
     // The port whose failure to open the user has already been told of; it is not repeated on
     // every click until the port opens once or another port is chosen.
     QString reportedFailure_;

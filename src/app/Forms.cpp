@@ -1,0 +1,55 @@
+#include "Forms.h"
+
+#include "OknoGlowne.h"
+
+#include <QWidget>
+#include <vector>
+
+namespace orvalis {
+
+namespace {
+
+struct Registry {
+    Forms forms;
+    // Every created window in creation order, for destruction in reverse.
+    std::vector<QWidget*> created;
+};
+
+std::unique_ptr<Registry>& registry() {
+    static std::unique_ptr<Registry> instance;
+    return instance;
+}
+
+template <typename Window> Window* create(Registry& r) {
+    auto* window = new Window();
+    r.created.push_back(window);
+    return window;
+}
+
+} // namespace
+
+Forms& forms() {
+    Q_ASSERT(registry());
+    return registry()->forms;
+}
+
+Forms& createForms() {
+    destroyForms();
+    registry() = std::make_unique<Registry>();
+    Registry& r = *registry();
+    // The start-up order of the windows. Each page's issue adds its line here where its window
+    // stands in this order.
+    r.forms.Form1 = create<TForm1>(r);
+    return r.forms;
+}
+
+void destroyForms() {
+    if (!registry())
+        return;
+    auto& created = registry()->created;
+    for (auto it = created.rbegin(); it != created.rend(); ++it)
+        delete *it;
+    registry().reset();
+}
+
+} // namespace orvalis
