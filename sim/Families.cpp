@@ -1,0 +1,53 @@
+#include "Families.h"
+
+#include "VelmModel.h"
+
+namespace orvalis::sim {
+
+namespace {
+std::unique_ptr<Module> makeVelm(int number, uint8_t address, const QString& variant, QString* error) {
+    const VelmVariant* found = VelmModel::findVariant(variant);
+    if (!found) {
+        *error = QStringLiteral("unknown VELM variant %1").arg(variant);
+        return nullptr;
+    }
+    return std::make_unique<VelmModel>(number, address, *found);
+}
+} // namespace
+
+const std::vector<FamilyInfo>& families() {
+    // VEWP and VEDN share 0x50: the bus refuses the second module on one byte.
+    static const std::vector<FamilyInfo> table{
+        {"VELM", 0x10, 16, makeVelm}, {"VETH", 0x20, 16, nullptr}, {"VECK", 0x30, 16, nullptr},
+        {"VEWP", 0x50, 0, nullptr},   {"VEDN", 0x50, 0, nullptr},  {"VEXC", 0x90, 0, nullptr},
+        {"VEAS", 0xC0, 16, nullptr},
+    };
+    return table;
+}
+
+const FamilyInfo* findFamily(const QString& name) {
+    for (const FamilyInfo& family : families())
+        if (name == QLatin1String(family.name))
+            return &family;
+    return nullptr;
+}
+
+std::unique_ptr<Module> makeModule(const QString& family, int number, const QString& variant, QString* error) {
+    QString why;
+    std::unique_ptr<Module> module;
+    const FamilyInfo* info = findFamily(family);
+    if (!info)
+        why = QStringLiteral("unknown family %1").arg(family);
+    else if (!info->make)
+        why = QStringLiteral("family %1 has no model yet").arg(family);
+    else if (number < 0 || number > info->maxNumber)
+        why = info->maxNumber == 0 ? QStringLiteral("%1 has the fixed module number 0").arg(family)
+                                   : QStringLiteral("module number must be 0 to %1").arg(info->maxNumber);
+    else
+        module = info->make(number, uint8_t(info->base + number), variant, &why);
+    if (!module && error)
+        *error = why;
+    return module;
+}
+
+} // namespace orvalis::sim

@@ -1,0 +1,215 @@
+#include "VelmModel.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace orvalis::sim {
+
+namespace {
+constexpr int MaxBlinds = 4;
+constexpr uint16_t channelBit(int channel) {
+    return uint16_t(1u << (channel - 1));
+}
+} // namespace
+
+const std::vector<VelmVariant>& VelmModel::variants() {
+    static const std::vector<VelmVariant> table{
+        {1, "VELM-04GD", 4},   {2, "VELM-06GD", 6},  {3, "VELM-08G", 8},     {4, "VELM-04WD", 4}, {5, "VELM-06WD", 6},
+        {6, "VELM-08W", 8},    {7, "VELM-09WD", 9},  {8, "VELM-08L", 8},     {9, "VELM-04L", 4},  {10, "VELM-06LD", 6},
+        {11, "VELM-08E", 8},   {12, "VELM-06ED", 6}, {13, "VELM-04E", 4},    {14, "VELM-04G", 4}, {16, "VELM-08WIZ", 8},
+        {17, "VELM-08GDA", 8}, {18, "VELM-09ED", 9}, {19, "VELM-09WIZD", 9},
+    };
+    return table;
+}
+
+const VelmVariant* VelmModel::findVariant(const QString& name) {
+    for (const VelmVariant& variant : variants())
+        if (name == QLatin1String(variant.name))
+            return &variant;
+    return nullptr;
+}
+
+VelmModel::VelmModel(int number, uint8_t address, const VelmVariant& variant)
+    : Module(QStringLiteral("VELM"), number, address), variant_(variant), names_(size_t(variant.channels)),
+      blinds_(MaxBlinds) {
+    for (int c = 1; c <= variant.channels; ++c)
+        names_[size_t(c - 1)] = "Channel " + QByteArray::number(c);
+}
+
+bool VelmModel::hasAnalogInput() const {
+    return variant_.code == 17;
+}
+
+int VelmModel::blindCount() const {
+    return relayMode() ? 0 : std::min(variant_.channels / 2, MaxBlinds);
+}
+
+QByteArray VelmModel::name(int channel) const {
+    return channel >= 1 && channel <= channels() ? names_[size_t(channel - 1)] : QByteArray();
+}
+
+void VelmModel::setName(int channel, const QByteArray& name) {
+    if (channel >= 1 && channel <= channels())
+        names_[size_t(channel - 1)] = name.left(NameBytes);
+}
+
+void VelmModel::settle(qint64 nowMs) {
+    for (Blind& blind : blinds_) {
+        if (blind.direction == 0)
+            continue;
+        const qint64 travelled = std::max<qint64>(nowMs - blind.since, 0);
+        blind.level = std::clamp<qint64>(blind.level + blind.direction * travelled, 0, runTimeMs_);
+        blind.since = nowMs;
+        if (blind.level == 0 || blind.level == runTimeMs_)
+            blind.direction = 0;
+    }
+}
+
+uint16_t VelmModel::outputs(qint64 nowMs) {
+    if (relayMode())
+        return outputs_;
+    // A moving blind holds its up output (first channel of its pair) or its down output on.
+    settle(nowMs);
+    uint16_t bits = 0;
+    for (int b = 1; b <= blindCount(); ++b) {
+        const Blind& blind = blinds_[size_t(b - 1)];
+        if (blind.direction < 0)
+            bits |= channelBit(2 * b - 1);
+        else if (blind.direction > 0)
+            bits |= channelBit(2 * b);
+    }
+    return bits;
+}
+
+VelmModel::Position VelmModel::blindPosition(int blind, qint64 nowMs) {
+    if (blind < 1 || blind > MaxBlinds)
+        return Between;
+    settle(nowMs);
+    const qint64 level = blinds_[size_t(blind - 1)].level;
+    return level == 0 ? Up : level == runTimeMs_ ? Down : Between;
+}
+
+bool VelmModel::blindMoving(int blind, qint64 nowMs) {
+    if (blind < 1 || blind > MaxBlinds)
+        return false;
+    settle(nowMs);
+    return blinds_[size_t(blind - 1)].direction != 0;
+}
+
+QString VelmModel::configure(const QString& key, const QString& value) {
+    if (key == QLatin1String("mode")) {
+        static const char* const names[] = {"relays", "blinds1", "blinds2"};
+        for (uint8_t m = 0; m < 3; ++m)
+            if (value == QLatin1String(names[m]) || value == QString::number(m)) {
+                mode_ = m;
+                return {};
+            }
+        return QStringLiteral("mode must be relays, blinds1 or blinds2");
+    }
+    if (key == QLatin1String("runtime")) {
+        bool ok = false;
+        const int ms = value.toInt(&ok);
+        if (!ok || ms <= 0)
+            return QStringLiteral("runtime must be a positive number of milliseconds");
+        setRunTimeMs(ms);
+        return {};
+    }
+    return Module::configure(key, value);
+}
+
+Bytes VelmModel::versionPayload() const {
+    return {firmwareMajor(), firmwareMinor(), uint8_t(variant_.channels), variant_.code, mode_};
+}
+
+std::optional<uint16_t> VelmModel::outputMask(std::span<const uint8_t> payload) const {
+    // Up to 8 channels one mask byte; 9 channels a high byte (channel 9) and a low byte.
+    if (channels() <= 8)
+        return payload.size() == 1 ? std::optional<uint16_t>(payload[0]) : std::nullopt;
+    if (payload.size() != 2)
+        return std::nullopt;
+    return uint16_t((payload[0] & 1) << 8 | payload[1]);
+}
+
+Bytes VelmModel::relayStatus(qint64 nowMs) {
+    const uint16_t out = outputs(nowMs);
+    Bytes status;
+    if (channels() <= 8)
+        status = {uint8_t(out), uint8_t(inputs_)};
+    else
+        status = {uint8_t(out >> 8 & 1), uint8_t(out), uint8_t(inputs_ >> 8 & 1), uint8_t(inputs_)};
+    status.push_back(uint8_t(supply_ >> 8));
+    status.push_back(uint8_t(supply_));
+    if (hasAnalogInput() && channels() <= 8) {
+        // The analog input travels least significant byte first.
+        const uint64_t bits = std::bit_cast<uint64_t>(analog_);
+        for (int i = 0; i < 8; ++i)
+            status.push_back(uint8_t(bits >> (8 * i)));
+    }
+    return status;
+}
+
+Bytes VelmModel::blindStatus(qint64 nowMs) {
+    // Two positions for 4 channels, three for 6, four for 8 or more, then the voltage word.
+    const int shown = channels() >= 8 ? 4 : channels() >= 6 ? 3 : 2;
+    Bytes status;
+    for (int b = 1; b <= shown; ++b)
+        status.push_back(b <= blindCount() ? uint8_t(blindPosition(b, nowMs)) : uint8_t(Between));
+    status.push_back(uint8_t(supply_ >> 8));
+    status.push_back(uint8_t(supply_));
+    return status;
+}
+
+std::optional<Answer> VelmModel::moveBlind(const Request& request, int direction, qint64 nowMs) {
+    const auto payload = request.payload();
+    if (payload.size() != 1 || payload[0] < 1 || payload[0] > blindCount())
+        return std::nullopt;
+    settle(nowMs);
+    Blind& blind = blinds_[size_t(payload[0] - 1)];
+    const bool atEnd = (direction < 0 && blind.level == 0) || (direction > 0 && blind.level == runTimeMs_);
+    blind.direction = atEnd ? 0 : direction;
+    blind.since = nowMs;
+    return reply(request, payload);
+}
+
+std::optional<Answer> VelmModel::answer(const Request& request, qint64 nowMs) {
+    const auto payload = request.payload();
+    switch (request.command()) {
+    case RelayStatus:
+        if (!payload.empty())
+            return std::nullopt;
+        return reply(request, relayStatus(nowMs));
+    case BlindStatus:
+        if (!payload.empty())
+            return std::nullopt;
+        return reply(request, blindStatus(nowMs));
+    case OutputOn:
+    case OutputOff: {
+        const auto mask = outputMask(payload);
+        if (!mask)
+            return std::nullopt;
+        // Outputs of a blind pair follow the blind, not the switching commands.
+        const uint16_t valid = uint16_t((1u << channels()) - 1) & *mask;
+        if (relayMode())
+            outputs_ = request.command() == OutputOn ? outputs_ | valid : outputs_ & ~valid;
+        return reply(request, relayStatus(nowMs));
+    }
+    case BlindUp:
+        return moveBlind(request, -1, nowMs);
+    case BlindDown:
+        return moveBlind(request, +1, nowMs);
+    case BlindStop:
+        return moveBlind(request, 0, nowMs);
+    case ReadName: {
+        if (payload.size() != 1 || payload[0] < 1 || payload[0] > channels())
+            return std::nullopt;
+        Bytes field(NameBytes, 0);
+        const QByteArray& text = names_[size_t(payload[0] - 1)];
+        std::copy(text.begin(), text.end(), field.begin());
+        return reply(request, field);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace orvalis::sim

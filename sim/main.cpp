@@ -1,0 +1,127 @@
+// orvalis-sim: serves a bus of simulated modules over TCP and/or a paced pseudo-terminal.
+#include "BusFile.h"
+#include "PtyTransport.h"
+#include "TcpTransport.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace orvalis::sim;
+
+namespace {
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// Ctrl+C and SIGTERM end the event loop, so the terminal link is removed on the way out.
+void quitOnSignals(QCoreApplication& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool parseHostPort(const QString& text, QHostAddress* host, quint16* port) {
+    const qsizetype colon = text.lastIndexOf(u':');
+    bool ok = false;
+    const uint number = text.mid(colon + 1).toUInt(&ok);
+    if (colon <= 0 || !ok || number > 65535 || !host->setAddress(text.left(colon)))
+        return false;
+    *port = quint16(number);
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Serves a bus of simulated modules."));
+    parser.addHelpOption();
+    const QCommandLineOption busOption(QStringLiteral("bus"), QStringLiteral("Bus file (default: the built-in bus)."),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption tcpOption(QStringLiteral("tcp"),
+                                       QStringLiteral("Listen on HOST:PORT (default 127.0.0.1:5025 without --pty)."),
+                                       QStringLiteral("HOST:PORT"));
+    const QCommandLineOption ptyOption(
+        QStringLiteral("pty"), QStringLiteral("Serve a paced pseudo-terminal linked at PATH."), QStringLiteral("PATH"));
+    const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Print every frame and connection."));
+    const QCommandLineOption faultOption(QStringLiteral("fault"),
+                                         QStringLiteral("ADDRESS:KIND[:COUNT[:VALUE[:PAUSE]]], e.g. 0x10:noanswer:3; "
+                                                        "kinds noanswer badcrc badcmd short split trailing late drop."),
+                                         QStringLiteral("SPEC"));
+    const QCommandLineOption eraseOption(QStringLiteral("erase-ms"), QStringLiteral("Flash erase time (default 600)."),
+                                         QStringLiteral("MS"));
+    parser.addOptions({busOption, tcpOption, ptyOption, logOption, faultOption, eraseOption});
+    parser.process(app);
+
+    Bus bus;
+    QString error;
+    const bool loaded = parser.isSet(busOption) ? loadBusFile(bus, parser.value(busOption), &error)
+                                                : loadBus(bus, defaultBusText(), &error);
+    if (!loaded) {
+        err << (parser.isSet(busOption) ? parser.value(busOption) : QStringLiteral("default bus")) << ": " << error
+            << Qt::endl;
+        return 2;
+    }
+    for (const QString& spec : parser.values(faultOption)) {
+        const auto setting = parseFault(spec, &error);
+        if (!setting) {
+            err << "--fault " << spec << ": " << error << Qt::endl;
+            return 2;
+        }
+        bus.faults().set(setting->address, setting->fault);
+    }
+    if (parser.isSet(eraseOption)) {
+        bool ok = false;
+        const int ms = parser.value(eraseOption).toInt(&ok);
+        if (!ok || ms < 0) {
+            err << "--erase-ms needs a number of milliseconds" << Qt::endl;
+            return 2;
+        }
+        for (Module* module : bus.modules())
+            module->bootloader().setEraseDelayMs(ms);
+    }
+    if (parser.isSet(logOption))
+        bus.log().setListener([&out](const LogEntry& entry) { out << FrameLog::format(entry) << Qt::endl; });
+
+    TcpTransport tcp(bus);
+    if (parser.isSet(tcpOption) || !parser.isSet(ptyOption)) {
+        QHostAddress host(QHostAddress::LocalHost);
+        quint16 port = 5025;
+        if (parser.isSet(tcpOption) && !parseHostPort(parser.value(tcpOption), &host, &port)) {
+            err << "--tcp needs HOST:PORT, e.g. 127.0.0.1:5025" << Qt::endl;
+            return 2;
+        }
+        if (!tcp.listen(host, port, &error)) {
+            err << "tcp " << host.toString() << ':' << port << ": " << error << Qt::endl;
+            return 1;
+        }
+        out << "tcp " << tcp.host().toString() << ':' << tcp.port() << Qt::endl;
+    }
+    PtyTransport pty(bus);
+    if (parser.isSet(ptyOption)) {
+        if (!pty.open(parser.value(ptyOption), &error)) {
+            err << "pty " << parser.value(ptyOption) << ": " << error << Qt::endl;
+            return 1;
+        }
+        out << "pty " << pty.linkPath() << " -> " << pty.devicePath() << Qt::endl;
+    }
+    quitOnSignals(app);
+    return app.exec();
+}
