@@ -37,8 +37,12 @@ Forms& createForms() {
     destroyForms();
     registry() = std::make_unique<Registry>();
     Registry& r = *registry();
-    // The start-up order of the windows. Each page's issue adds its line here where its window
-    // stands in this order.
+    // The start-up order of the windows; a page is added on its line of this order:
+    // Form1, SettingsForm, VELMForm, ChannelForm, GSMForm, FirmwareForm, PasswordForm, VETHForm,
+    // VETHSettingsForm, VETHGSMForm, VETHFirmwareForm, SNForm, VEASForm, VEASOptionsForm,
+    // VEAS_GSMForm, InputSMSForm, VETHSplitForm, VEAS_TestModeForm, WIFIForm, GUIDForm,
+    // GSMSuplaForm, VECKForm, VECKSettingsForm, VEDNForm, VEDNSettingsForm, LANForm,
+    // VETHWSettingsForm, VEWPForm, VEWPAddressForm, AnalogParamForm, VEXCForm, NewChannelForm.
     r.forms.Form1 = create<TForm1>(r);
     return r.forms;
 }

@@ -9,6 +9,8 @@ namespace orvalis {
 class D2xxAdapters {
 public:
     virtual ~D2xxAdapters() = default;
+    // Which library serves the adapters, shown beside the D2XX choice of the connection dialog.
+    virtual QString backendName() const = 0;
     // 0 when no adapter is attached or no D2XX library is available.
     virtual int deviceCount() = 0;
     virtual QString description(int index) = 0;
