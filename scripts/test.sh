@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the tool twice, a normal build and one with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test of both through ctest, headless.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+jobs="$(nproc)"
+
+run() {
+    local dir="$1"; shift
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@"
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+run "$root/build"
+run "$root/build-sanitize" -DORVALIS_SANITIZE=ON
