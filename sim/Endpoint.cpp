@@ -1,17 +1,34 @@
 #include "Endpoint.h"
 
+#include "link/Frame.h"
+
 namespace orvalis::sim {
+
+std::optional<size_t> Endpoint::frameStart() const {
+    // A frame at the start is taken whatever its checksum (the bus logs a bad one); one further on
+    // only with a good checksum, so noise in front of a frame is skipped without eating the frame.
+    for (size_t at = 0; at + 3 <= pending_.size(); ++at) {
+        const size_t length = pending_[at + 2];
+        if (length < 4 || at + length > pending_.size())
+            continue;
+        if (at == 0 || CheckCRC(std::span(pending_).subspan(at, length)))
+            return at;
+    }
+    return std::nullopt;
+}
 
 std::vector<Response> Endpoint::feed(std::span<const uint8_t> bytes) {
     std::vector<Response> responses;
     for (uint8_t byte : bytes) {
         pending_.push_back(byte);
-        // A length below the smallest frame cannot start one: slide on by a byte.
-        while (pending_.size() >= 3 && pending_[2] < 4)
+        // A length below the smallest frame cannot start one; nor can anything 255 bytes back.
+        while ((pending_.size() >= 3 && pending_[2] < 4) || pending_.size() > MaxPending)
             pending_.erase(pending_.begin());
-        if (pending_.size() >= 3 && pending_.size() == pending_[2]) {
-            responses.push_back(bus_.handle(pending_, transport_));
-            pending_.clear();
+        if (const auto start = frameStart()) {
+            const auto frame = pending_.begin() + long(*start);
+            const auto end = frame + frame[2];
+            responses.push_back(bus_.handle(Bytes(frame, end), transport_));
+            pending_.erase(pending_.begin(), end);
         }
     }
     return responses;

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
+#include <optional>
 
 namespace orvalis::sim {
 
@@ -27,6 +28,9 @@ public:
     const QString& transport() const { return transport_; }
 
 private:
+    static constexpr size_t MaxPending = 2 * 255;
+    std::optional<size_t> frameStart() const;
+
     Bus& bus_;
     QString transport_;
     Bytes pending_;

@@ -140,7 +140,9 @@ Bytes VelmModel::relayStatus(qint64 nowMs) {
     status.push_back(uint8_t(supply_ >> 8));
     status.push_back(uint8_t(supply_));
     if (hasAnalogInput() && channels() <= 8) {
-        // The analog input travels least significant byte first.
+        // Bytes 7 and 8 are unused; the analog input follows, least significant byte first.
+        status.push_back(0);
+        status.push_back(0);
         const uint64_t bits = std::bit_cast<uint64_t>(analog_);
         for (int i = 0; i < 8; ++i)
             status.push_back(uint8_t(bits >> (8 * i)));

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         for (Module* module : bus.modules())
             module->bootloader().setEraseDelayMs(ms);
     }
+    quitOnSignals(app);
     if (parser.isSet(logOption))
         bus.log().setListener([&out](const LogEntry& entry) { out << FrameLog::format(entry) << Qt::endl; });
 
@@ -122,6 +123,5 @@ int main(int argc, char** argv) {
         }
         out << "pty " << pty.linkPath() << " -> " << pty.devicePath() << Qt::endl;
     }
-    quitOnSignals(app);
     return app.exec();
 }

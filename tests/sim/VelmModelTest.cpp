@@ -1,0 +1,129 @@
+// The relay module: identification, names, relay and blind status, switching and blinds.
+#include "VelmModel.h"
+#include "SimTestSupport.h"
+#include "link/Frame.h"
+
+#include <bit>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace orvalis::sim::test {
+namespace {
+
+struct VelmFixture : BusFixture {
+    VelmFixture()
+        : BusFixture("VELM 0 VELM-08W\n"
+                     "VELM 1 VELM-06WD mode=blinds1 runtime=1000\n"
+                     "VELM 2 VELM-09WD\n"
+                     "VELM 3 VELM-08GDA\n"
+                     "VELM 4 VELM-04E mode=blinds2\n") {}
+    VelmModel& velm(int number) { return *bus.model<VelmModel>(uint8_t(0x10 + number)); }
+    Bytes send(int number, uint8_t command, std::initializer_list<uint8_t> payload = {}) {
+        Bytes frame{uint8_t(0x10 + number), command, uint8_t(payload.size() + 4)};
+        frame.insert(frame.end(), payload.begin(), payload.end());
+        frame.push_back(0);
+        frame.back() = MakeCRC(frame);
+        return answer(frame);
+    }
+};
+
+TEST(Velm, VersionIdentifiesVariantChannelsAndMode) {
+    struct Case {
+        const char* line;
+        uint8_t channels, code, mode;
+    };
+    for (const Case& c : {Case{"VELM 0 VELM-08W", 8, 6, 0}, Case{"VELM 0 VELM-09WD", 9, 7, 0},
+                          Case{"VELM 0 VELM-04GD mode=blinds2", 4, 1, 2}, Case{"VELM 0 VELM-08GDA", 8, 17, 0},
+                          Case{"VELM 0 VELM-06LD mode=blinds1", 6, 10, 1}, Case{"VELM 0 VELM-09WIZD", 9, 19, 0}}) {
+        SCOPED_TRACE(c.line);
+        BusFixture f(c.line);
+        const Bytes answer = f.answer(hex("10 00 04 96"));
+        ASSERT_EQ(answer.size(), 9u);
+        EXPECT_EQ(answer[5], c.channels);
+        EXPECT_EQ(answer[6], c.code);
+        EXPECT_EQ(answer[7], c.mode);
+    }
+}
+
+TEST(Velm, ChannelNamesAreSixteenByteFields) {
+    VelmFixture f;
+    const Bytes first = f.send(0, 0x52, {1});
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(first.data() + 3)), QByteArray("Channel 1"));
+    f.velm(0).setName(8, "ExactlySixteen!!overflow");
+    const Bytes full = f.send(0, 0x52, {8});
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(full.data() + 3), 16), QByteArray("ExactlySixteen!!"));
+    EXPECT_TRUE(f.send(0, 0x52, {0}).empty());
+    EXPECT_TRUE(f.send(0, 0x52, {9}).empty()) << "an 8-channel module has no channel 9";
+    EXPECT_EQ(f.send(2, 0x52, {9}).size(), 20u);
+}
+
+TEST(Velm, RelayStatusLayouts) {
+    VelmFixture f;
+    f.velm(0).setInputs(0x81);
+    f.velm(0).setSupplyWord(0x0708);
+    EXPECT_EQ(f.send(0, 0x03), withChecksum({0x10, 0x03, 0x08, 0x00, 0x81, 0x07, 0x08}));
+
+    f.velm(2).setInputs(0x1FE);
+    f.velm(2).setOutputs(0x101);
+    f.velm(2).setSupplyWord(0x0A00);
+    EXPECT_EQ(f.send(2, 0x03), withChecksum({0x12, 0x03, 0x0A, 0x01, 0x01, 0x01, 0xFE, 0x0A, 0x00}));
+
+    f.velm(3).setAnalogValue(12.5);
+    const Bytes analog = f.send(3, 0x03);
+    ASSERT_EQ(analog.size(), 18u);
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits |= uint64_t(analog[size_t(9 + i)]) << (8 * i);
+    EXPECT_EQ(std::bit_cast<double>(bits), 12.5) << "least significant byte first";
+}
+
+TEST(Velm, SwitchingTakesTheMaskOfTheChannelCount) {
+    VelmFixture f;
+    EXPECT_EQ(f.send(0, 0x01, {0x04})[3], 0x04);
+    EXPECT_EQ(f.send(0, 0x01, {0x80})[3], 0x84);
+    EXPECT_EQ(f.send(0, 0x02, {0x04})[3], 0x80);
+    EXPECT_TRUE(f.send(0, 0x01, {0x00, 0x01}).empty()) << "six bytes for an 8-channel module";
+
+    // Nine channels: high byte for channel 9, low byte for 1..8.
+    const Bytes on9 = f.send(2, 0x01, {0x01, 0x00});
+    EXPECT_EQ(on9[3], 0x01);
+    EXPECT_EQ(on9[4], 0x00);
+    EXPECT_EQ(f.velm(2).outputs(0), 0x100);
+    EXPECT_TRUE(f.send(2, 0x01, {0x01}).empty()) << "five bytes for a 9-channel module";
+    f.send(2, 0x02, {0x01, 0x00});
+    EXPECT_EQ(f.velm(2).outputs(0), 0);
+}
+
+TEST(Velm, BlindsTravelForTheirRunTimeAndStopAtTheEnd) {
+    VelmFixture f;
+    VelmModel& blinds = f.velm(1);
+    ASSERT_EQ(blinds.blindCount(), 3);
+    // Three positions for six channels, then the voltage word at bytes 6..7.
+    EXPECT_EQ(f.send(1, 0x08), withChecksum({0x11, 0x08, 0x09, 1, 1, 1, 0x0A, 0x00}));
+
+    EXPECT_FALSE(f.send(1, 0x05, {2}).empty());
+    f.nowMs = 400;
+    EXPECT_EQ(blinds.blindPosition(2, f.nowMs), VelmModel::Between);
+    EXPECT_EQ(blinds.outputs(f.nowMs), 0x08) << "blind 2 drives its down output, channel 4";
+    f.nowMs = 1000;
+    EXPECT_EQ(f.send(1, 0x08)[4], VelmModel::Down);
+    EXPECT_EQ(blinds.outputs(f.nowMs), 0) << "stopped at the end";
+
+    f.send(1, 0x04, {2});
+    f.nowMs = 1300;
+    f.send(1, 0x09, {2});
+    f.nowMs = 5000;
+    EXPECT_EQ(blinds.blindPosition(2, f.nowMs), VelmModel::Between) << "stopped on the way up";
+    EXPECT_FALSE(blinds.blindMoving(2, f.nowMs));
+    f.send(1, 0x04, {2});
+    f.nowMs = 5700;
+    EXPECT_EQ(blinds.blindPosition(2, f.nowMs), VelmModel::Up) << "the rest of the way takes the rest of the time";
+
+    EXPECT_TRUE(f.send(1, 0x05, {4}).empty()) << "six channels make three blinds";
+    EXPECT_TRUE(f.send(0, 0x05, {1}).empty()) << "relay mode has no blinds";
+    EXPECT_EQ(f.send(4, 0x08).size(), 8u) << "four channels: two positions and the voltage";
+}
+
+} // namespace
+} // namespace orvalis::sim::test
