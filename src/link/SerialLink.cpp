@@ -48,11 +48,20 @@ void SerialLink::close() {
 }
 
 bool SerialLink::write(std::span<const uint8_t> bytes) {
-    if (!port_.isOpen())
-        return false;
-    const qint64 written = port_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    port_.flush();
-    return written == qint64(bytes.size());
+    // An adapter pulled out while the port sat open shows only when a write fails: open it again
+    // once and resend, so the first command after re-plugging does not fail silently.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!ensureOpen())
+            return false;
+        const qint64 written = port_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        if (written == qint64(bytes.size()) && port_.flush() && port_.isOpen())
+            return true;
+        if (port_.bytesToWrite() == 0 && port_.isOpen() && written == qint64(bytes.size()))
+            return true;
+        port_.close();
+        port_.clearError();
+    }
+    return false;
 }
 
 qint64 SerialLink::bytesWaiting() { return port_.isOpen() ? port_.bytesAvailable() : 0; }

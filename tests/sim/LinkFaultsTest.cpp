@@ -93,11 +93,7 @@ TEST_P(LinkTest, EachFaultAsTheExchangeSeesIt) {
         }
         // The next exchange gets its own answer whole: nothing of the fault is left behind.
         exchange.Delayms(450);
-        Bytes next = versionRead();
-        // A serial port learns that its line went away only when it next writes; it then closes
-        // and the command after that opens the new line.
-        if (next.empty() && c.fault.kind == FaultKind::Drop && !tcpLink())
-            next = versionRead();
+        const Bytes next = versionRead();
         EXPECT_EQ(next, withChecksum({0x10, 0x00, 0x09, 2, 5, 8, 6, 0}));
     }
 }
