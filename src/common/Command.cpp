@@ -1,0 +1,68 @@
+#include "Command.h"
+
+#include "link/SerialLink.h"
+
+#include <algorithm>
+
+namespace orvalis {
+
+namespace {
+int handlerDepth = 0;
+}
+
+Request makeRequest(uint8_t address, uint8_t command, std::span<const uint8_t> payload, int timeout) {
+    Request request;
+    request.frame.reserve(payload.size() + 4);
+    request.frame = {address, command, uint8_t(payload.size() + 4)};
+    request.frame.insert(request.frame.end(), payload.begin(), payload.end());
+    request.frame.push_back(0);
+    request.timeout = timeout;
+    return request;
+}
+
+Reply ask(Exchange& exchange, const Request& request) {
+    Exchange::Buffer& buffer = exchange.TBuff;
+    std::fill(buffer.begin(), buffer.end(), uint8_t(0));
+    std::copy_n(request.frame.begin(), std::min(request.frame.size(), buffer.size()), buffer.begin());
+
+    Reply reply;
+    exchange.SendData(buffer);
+    exchange.ReadData(buffer, request.timeout, reply.dump);
+    const int received = exchange.receivedCount();
+    if (!exchange.RecvData || received < 2)
+        return reply;
+    const std::span<const uint8_t> bytes(buffer.data(), size_t(received));
+    if (request.expectCommand && bytes[1] != *request.expectCommand) {
+        reply.outcome = Reply::Outcome::WrongCommand;
+        return reply;
+    }
+    if (received < request.needBytes)
+        return reply;
+    reply.outcome = Reply::Outcome::Answered;
+    reply.bytes = bytes;
+    return reply;
+}
+
+Reply askUntilCommand(Exchange& exchange, const Request& request, int tries) {
+    Reply reply;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (attempt > 0)
+            exchange.Delayms(100);
+        reply = ask(exchange, request);
+        if (reply.outcome != Reply::Outcome::WrongCommand)
+            return reply;
+    }
+    reply.outcome = Reply::Outcome::NoAnswer;
+    return reply;
+}
+
+HandlerScope::HandlerScope(Exchange& exchange) : exchange_(exchange) {
+    ++handlerDepth;
+}
+
+HandlerScope::~HandlerScope() {
+    if (--handlerDepth == 0)
+        exchange_.serialLink().close();
+}
+
+} // namespace orvalis

@@ -1,0 +1,73 @@
+#pragma once
+// One command of a page: build the request, exchange it, check what came back, hand the page
+// only bytes the module actually sent. Pages never touch TBuff, RecvData or the hex dump
+// themselves, so no page can decode bytes left over from an earlier response.
+
+#include "link/Exchange.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace orvalis {
+
+struct Request {
+    // Address, command, length L, payload, and a zero checksum slot (the exchange fills it).
+    std::vector<uint8_t> frame;
+    // The ReadData timeout of this command.
+    int timeout = 100;
+    // The response's byte 1 must be this code, where the page checks it.
+    std::optional<uint8_t> expectCommand;
+    // The response must hold bytes 0 … needBytes-1: every byte the decoder reads.
+    int needBytes = 0;
+};
+
+// A request of L = payload + 4 bytes.
+Request makeRequest(uint8_t address, uint8_t command, std::span<const uint8_t> payload = {}, int timeout = 100);
+
+struct Reply {
+    enum class Outcome {
+        Answered,
+        // Nothing, a frame the exchange refused, or fewer bytes than the command reads.
+        NoAnswer,
+        // A whole frame with another command code than the one asked for.
+        WrongCommand,
+    };
+    Outcome outcome = Outcome::NoAnswer;
+    // The received bytes (a view of TBuff up to receivedCount); empty unless Answered.
+    std::span<const uint8_t> bytes;
+    // The exchange's hex dump of this receive; empty when nothing came.
+    QString dump;
+
+    bool answered() const { return outcome == Outcome::Answered; }
+    // Some pages only ask whether any bytes came, whatever the checksum said.
+    bool anyBytes() const { return !dump.isEmpty(); }
+    uint8_t at(int index) const { return bytes[size_t(index)]; }
+};
+
+// One exchange of `request`. TBuff is cleared before the frame is copied in, so bytes the page
+// does not fill are 0 on the wire.
+Reply ask(Exchange& exchange, const Request& request);
+
+// Asks again while the module answers with another command code, `Delayms`(100) between tries,
+// at most `tries` times; a module that never gives the right code counts as not answering.
+constexpr int WrongCommandTries = 50;
+Reply askUntilCommand(Exchange& exchange, const Request& request, int tries = WrongCommandTries);
+
+// Marks one command handler. When the outermost handler returns the serial port closes, so a
+// handler that runs another (Connect runs Status) keeps the port open until both are done, and
+// the next COM send opens it again.
+class HandlerScope {
+public:
+    explicit HandlerScope(Exchange& exchange);
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    Exchange& exchange_;
+};
+
+} // namespace orvalis
