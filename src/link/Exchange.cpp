@@ -150,7 +150,9 @@ void Exchange::SendData_USB(std::span<const uint8_t> Buffer) {
     receivedCount_ = 0;
     WaitScope scope(*this);
     if (!usb_ || !usb_->ensureOpen()) {
-        notifier_.message(QStringLiteral("Device not connected !!!"));
+        const QString reason = usb_ ? usb_->openFailureReason() : QString();
+        notifier_.message(QStringLiteral("Device not connected !!!") +
+                          (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
         return;
     }
     usb_->discardInput();

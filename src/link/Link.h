@@ -3,6 +3,7 @@
 // adapter). The exchange talks only to this; it never knows which transport is behind it.
 
 #include <QObject>
+#include <QString>
 #include <cstdint>
 #include <span>
 
@@ -28,6 +29,8 @@ public:
     // Drops whatever is waiting: a late answer to an earlier request must not be taken as the
     // answer to the next one.
     virtual void discardInput() = 0;
+    // Why the last ensureOpen() failed, when the user can do something about it; else empty.
+    virtual QString openFailureReason() const { return {}; }
 
 signals:
     // New bytes arrived, or the link failed; waits wake on it instead of polling.
