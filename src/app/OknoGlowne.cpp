@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "Language.h"
 #include "SettingsPath.h"
+#include "link/D2xxLayer.h"
 #include "link/SerialLink.h"
 #include "link/TcpLink.h"
 
@@ -68,6 +69,13 @@ TForm1::TForm1(QWidget* parent)
 
     exchange.notifier().show = [](const QString& text) { showMessage(text); };
     exchange.notifier().polish = [this] { return isPolish(Language); };
+
+    // The exchange sends through the D2XX layer's link; start-up and the connection dialog list
+    // its adapters. D2XXOpen follows the adapter, which may close again when it is unplugged.
+    auto* d2xx = new D2xxLayer(exchange.notifier(), [this] { return D2XXNumber; }, D2xxUnit::loadInstalledBackend, this);
+    exchange.setD2xxLink(&d2xx->link());
+    d2xxAdapters = d2xx;
+    connect(&d2xx->link(), &D2xxLink::openChanged, this, [this](bool open) { D2XXOpen = open; });
 }
 
 TForm1::~TForm1() = default;

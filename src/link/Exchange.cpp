@@ -84,6 +84,11 @@ bool Exchange::waitFor(Link* link, const std::function<bool()>& done, int ms) {
     if (ms <= 0)
         return false;
     WaitScope scope(*this);
+    struct Watch {
+        Link* link;
+        explicit Watch(Link* l) : link(l) { link->watchArrivals(true); }
+        ~Watch() { link->watchArrivals(false); }
+    } watch(link);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);

@@ -31,6 +31,9 @@ public:
     virtual void discardInput() = 0;
     // Why the last ensureOpen() failed, when the user can do something about it; else empty.
     virtual QString openFailureReason() const { return {}; }
+    // A receive starts (true) or stops (false) waiting for bytes. A link whose device cannot
+    // announce arrivals polls it meanwhile, and only then.
+    virtual void watchArrivals(bool on) { Q_UNUSED(on); }
 
 signals:
     // New bytes arrived, or the link failed; waits wake on it instead of polling.
