@@ -1,6 +1,8 @@
 #include "Forms.h"
 
 #include "OknoGlowne.h"
+#include "firmware/FirmwareUnit.h"
+#include "firmware/VETHFirmwareUnit.h"
 
 #include <QWidget>
 #include <vector>
@@ -44,6 +46,8 @@ Forms& createForms() {
     // GSMSuplaForm, VECKForm, VECKSettingsForm, VEDNForm, VEDNSettingsForm, LANForm,
     // VETHWSettingsForm, VEWPForm, VEWPAddressForm, AnalogParamForm, VEXCForm, NewChannelForm.
     r.forms.Form1 = create<TForm1>(r);
+    r.forms.FirmwareForm = create<TFirmwareForm>(r);
+    r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     return r.forms;
 }
 

@@ -1,4 +1,5 @@
 #include "firmware/IntelHex.h"
+#include "HexLines.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -8,17 +9,8 @@ using Kind = HexProblem::Kind;
 
 namespace {
 
-// A record line with its checksum worked out, for records too long to write by hand.
 QByteArray record(uint8_t type, uint16_t address, int dataBytes) {
-    QByteArray bytes;
-    bytes.append(char(dataBytes)).append(char(address >> 8)).append(char(address & 0xFF)).append(char(type));
-    for (int i = 0; i < dataBytes; ++i)
-        bytes.append(char(i));
-    uint8_t sum = 0;
-    for (char b : bytes)
-        sum = uint8_t(sum + uint8_t(b));
-    bytes.append(char(uint8_t(-sum)));
-    return ":" + bytes.toHex().toUpper() + "\n";
+    return test::hexLine(type, address, test::counting(dataBytes));
 }
 
 QString requestText(const std::vector<uint8_t>& frame) {

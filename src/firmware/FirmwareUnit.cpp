@@ -1,0 +1,34 @@
+#include "FirmwareUnit.h"
+
+#include "app/Forms.h"
+#include "app/OknoGlowne.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace orvalis {
+
+namespace {
+// A record left unanswered ends the run.
+const FirmwarePage::Traits traits{.objectName = "FirmwareForm",
+                                  .versionTimeout = 100,
+                                  .bootTimeout = 1000,
+                                  .applicationTimeout = 100,
+                                  .recordTimeout = 20,
+                                  .goOnAfterFailure = false};
+} // namespace
+
+TFirmwareForm::TFirmwareForm(QWidget* parent) : FirmwarePage(traits, parent) {}
+
+uint8_t TFirmwareForm::addressByte() const {
+    return forms().Form1->DeviceAdress;
+}
+
+void TFirmwareForm::enableForSerialOrNetwork() {
+    DevComboBox->setEnabled(false);
+    EraseFlashButton->setEnabled(true);
+    ProgrammingButton->setEnabled(true);
+    ApkModeButton->setEnabled(true);
+}
+
+} // namespace orvalis
