@@ -7,10 +7,13 @@ namespace orvalis {
 
 D2xxLayer::D2xxLayer(const Notifier& notifier, std::function<int()> deviceNumber, D2xxUnit::Loader loader,
                      QObject* parent)
-    : QObject(parent), unit_(notifier, std::move(loader)), link_(unit_, std::move(deviceNumber), this) {}
+    : QObject(parent), notifier_(notifier), unit_(notifier, std::move(loader)),
+      link_(unit_, std::move(deviceNumber), this) {}
 
 QString D2xxLayer::backendName() const {
-    return unit_.backendName();
+    const QString name = unit_.backendName();
+    return name.isEmpty() ? notifier_.pick(QStringLiteral("brak biblioteki D2XX"), QStringLiteral("no D2XX library"))
+                          : name;
 }
 
 int D2xxLayer::deviceCount() {

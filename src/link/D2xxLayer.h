@@ -21,12 +21,14 @@ public:
     D2xxUnit& unit() { return unit_; }
     D2xxLink& link() { return link_; }
 
+    // The library's name, or that there is none, in the interface language.
     QString backendName() const override;
     int deviceCount() override;
     QString description(int index) override;
     void setBaudRate19200(int index) override;
 
 private:
+    const Notifier& notifier_;
     // backendName() is asked of a const list; loading the library on first use is not a change
     // the caller can see.
     mutable D2xxUnit unit_;

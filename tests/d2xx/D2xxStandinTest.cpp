@@ -203,7 +203,7 @@ TEST(D2xxWithoutLibrary, FindsNoAdapterAndTellsWhatToInstall) {
     exchange.setD2xxLink(&layer.link());
     exchange.Polaczenie = "D2XX";
 
-    EXPECT_EQ(layer.backendName(), QString());
+    EXPECT_EQ(layer.backendName(), "no D2XX library");
     EXPECT_EQ(layer.deviceCount(), 0);
     exchange.TBuff[2] = 4;
     exchange.SendData(exchange.TBuff);
