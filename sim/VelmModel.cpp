@@ -60,7 +60,8 @@ void VelmModel::settle(qint64 nowMs) {
         const qint64 travelled = std::max<qint64>(nowMs - blind.since, 0);
         blind.level = std::clamp<qint64>(blind.level + blind.direction * travelled, 0, runTimeMs_);
         blind.since = nowMs;
-        if (blind.level == 0 || blind.level == runTimeMs_)
+        // Only the end it travels to stops it: a blind just set off from the other end moves on.
+        if ((blind.direction < 0 && blind.level == 0) || (blind.direction > 0 && blind.level == runTimeMs_))
             blind.direction = 0;
     }
 }
