@@ -1,6 +1,9 @@
 #include "Forms.h"
 
 #include "OknoGlowne.h"
+#include "PasswordUnit.h"
+#include "SNUnit.h"
+#include "SettingsUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
 
@@ -46,8 +49,11 @@ Forms& createForms() {
     // GSMSuplaForm, VECKForm, VECKSettingsForm, VEDNForm, VEDNSettingsForm, LANForm,
     // VETHWSettingsForm, VEWPForm, VEWPAddressForm, AnalogParamForm, VEXCForm, NewChannelForm.
     r.forms.Form1 = create<TForm1>(r);
+    r.forms.SettingsForm = create<TSettingsForm>(r);
     r.forms.FirmwareForm = create<TFirmwareForm>(r);
+    r.forms.PasswordForm = create<TPasswordForm>(r);
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
+    r.forms.SNForm = create<TSNForm>(r);
     return r.forms;
 }
 

@@ -5,9 +5,11 @@
 #include "IniFile.h"
 #include "Language.h"
 #include "SettingsPath.h"
+#include "SettingsUnit.h"
 #include "link/D2xxLayer.h"
 #include "link/SerialLink.h"
 #include "link/TcpLink.h"
+#include "link/UsbLink.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -17,12 +19,6 @@
 namespace orvalis {
 
 namespace {
-
-const CaptionRow mainWindowCaptions[] = {
-    {"VELMButton", "VELM", "VELM"}, {"VETHButton", "VETH", "VETH"}, {"VEASButton", "VEAS", "VEAS"},
-    {"VECKButton", "VECK", "VECK"}, {"VEWPButton", "VEWP", "VEWP"}, {"VEXCButton", "VEXC", "VEXC"},
-    {"OptionsButton", "Ustawienia", "Settings"},
-};
 
 const QString familyCodes[] = {QStringLiteral("VELM"), QStringLiteral("VETH"), QStringLiteral("VEAS"),
                                QStringLiteral("VECK"), QStringLiteral("VEDN"), QStringLiteral("VEWP"),
@@ -70,6 +66,18 @@ TForm1::TForm1(QWidget* parent)
     exchange.notifier().show = [](const QString& text) { showMessage(text); };
     exchange.notifier().polish = [this] { return isPolish(Language); };
 
+    // The first USB send opens the chosen device; the saved name finds it again when it comes
+    // back under another hidraw node.
+    USB_Device = new USB_HID(QStringLiteral("Tavelo"));
+    usbLink_ = std::make_unique<UsbLink>(
+        *USB_Device,
+        [this] {
+            return UsbLink::Target{HIDSelectedDevice, IniFile(settingsPath()).readString(QStringLiteral("Connect"),
+                                                                                         QStringLiteral("DeviceName"), {})};
+        },
+        exchange.notifier());
+    exchange.setUsbLink(usbLink_.get());
+
     // The exchange sends through the D2XX layer's link; start-up and the connection dialog list
     // its adapters. D2XXOpen follows the adapter, which may close again when it is unplugged.
     auto* d2xx = new D2xxLayer(exchange.notifier(), [this] { return D2XXNumber; }, D2xxUnit::loadInstalledBackend, this);
@@ -78,7 +86,12 @@ TForm1::TForm1(QWidget* parent)
     connect(&d2xx->link(), &D2xxLink::openChanged, this, [this](bool open) { D2XXOpen = open; });
 }
 
-TForm1::~TForm1() = default;
+// Stops the USB reader thread and closes the device.
+TForm1::~TForm1() {
+    exchange.setUsbLink(nullptr);
+    usbLink_.reset();
+    delete USB_Device;
+}
 
 QPushButton* TForm1::makeButton(const char* name, const QString& caption, QRect geometry) {
     auto* button = new QPushButton(caption, this);
@@ -178,8 +191,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::UpdateLanguage() {
-    const bool polish = isPolish(Language);
-    applyCaptions(this, mainWindowCaptions, polish);
+    applyCaptionTables(isPolish(Language));
 }
 
 // The family pages are built by their own issues; until a page exists its button opens nothing.
@@ -190,6 +202,6 @@ void TForm1::VECKButtonClick() {}
 void TForm1::VEDNButtonClick() {}
 void TForm1::VEWPButtonClick() {}
 void TForm1::VEXCButtonClick() {}
-void TForm1::OptionsButtonClick() {}
+void TForm1::OptionsButtonClick() { showModal(forms().SettingsForm); }
 
 } // namespace orvalis

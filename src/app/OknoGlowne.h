@@ -4,8 +4,10 @@
 
 #include "link/D2xxAdapters.h"
 #include "link/Exchange.h"
+#include "link/USB.h"
 
 #include <QWidget>
+#include <memory>
 #include <span>
 
 class QPushButton;
@@ -14,6 +16,7 @@ namespace orvalis {
 
 class SerialLink;
 class TcpLink;
+class UsbLink;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -43,6 +46,8 @@ public:
 
     bool D2XXOpen = false;
     QString Language;
+    // The USB HID module, named "Tavelo"; its reader thread starts with the first open.
+    USB_HID* USB_Device = nullptr;
     QString HIDSelectedDevice;
     QString D2XXDescription;
     int D2XXNumber = 0;
@@ -83,6 +88,8 @@ protected:
 private:
     QPushButton* makeButton(const char* name, const QString& caption, QRect geometry);
     void setFamilyButtons(bool velm, bool veth, bool veas, bool veck, bool vewp, bool vedn, bool vexc);
+
+    std::unique_ptr<UsbLink> usbLink_;
 };
 
 } // namespace orvalis
