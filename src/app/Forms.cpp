@@ -6,6 +6,7 @@
 #include "SettingsUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
+#include "modules/velm/VELMUnit.h"
 
 #include <QWidget>
 #include <vector>
@@ -50,6 +51,7 @@ Forms& createForms() {
     // VETHWSettingsForm, VEWPForm, VEWPAddressForm, AnalogParamForm, VEXCForm, NewChannelForm.
     r.forms.Form1 = create<TForm1>(r);
     r.forms.SettingsForm = create<TSettingsForm>(r);
+    r.forms.VELMForm = create<TVELMForm>(r);
     r.forms.FirmwareForm = create<TFirmwareForm>(r);
     r.forms.PasswordForm = create<TPasswordForm>(r);
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);

@@ -10,6 +10,7 @@
 #include "link/SerialLink.h"
 #include "link/TcpLink.h"
 #include "link/UsbLink.h"
+#include "modules/velm/VELMUnit.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -195,7 +196,7 @@ void TForm1::UpdateLanguage() {
 }
 
 // The family pages are built by their own issues; until a page exists its button opens nothing.
-void TForm1::VELMButtonClick() {}
+void TForm1::VELMButtonClick() { showModal(forms().VELMForm); }
 void TForm1::VETHButtonClick() {}
 void TForm1::VEASButtonClick() {}
 void TForm1::VECKButtonClick() {}

@@ -1,0 +1,30 @@
+#pragma once
+// A round lamp of a page: a filled circle that shows an output or an input state.
+
+#include <QColor>
+#include <QWidget>
+
+namespace orvalis {
+
+class Lamp : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QColor Off{128, 128, 128};
+    static inline const QColor OutputOn{255, 255, 0};
+    static inline const QColor InputOn{0, 128, 0};
+
+    explicit Lamp(QWidget* parent);
+
+    QColor brushColor() const { return color_; }
+    void setBrushColor(const QColor& color);
+    // `on` paints `onColor`, otherwise the gray of a lamp that is off.
+    void setLit(bool on, const QColor& onColor) { setBrushColor(on ? onColor : Off); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor color_ = Off;
+};
+
+} // namespace orvalis
