@@ -3,6 +3,7 @@
 // run, and a system with no D2XX library at all.
 
 #include "StandinFixture.h"
+#include "support/ScriptedPeer.h"
 
 #include "app/OknoGlowne.h"
 #include "link/D2xxLayer.h"
@@ -191,6 +192,26 @@ TEST_F(D2xxOverStandin, ALookupLetsGoOfTheAdapterTheExchangeHolds) {
     EXPECT_TRUE(form.RecvData);
     EXPECT_EQ(takeCalls().filter("FT_Open"), QStringList{"FT_Open 2"});
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(D2xxOverStandin, AnEmulatorOfYourOwnCanAnswerBehindTheLibrary) {
+    using test::ScriptedPeer;
+    for (ScriptedPeer::Transport transport : {ScriptedPeer::Transport::Tcp, ScriptedPeer::Transport::Pty}) {
+        ScriptedPeer peer(transport);
+        const QString where =
+            transport == ScriptedPeer::Transport::Tcp ? peer.host() + ':' + peer.port() : peer.devicePath();
+        qputenv("ORVALIS_STANDIN_PEER", where.toLocal8Bit());
+        TForm1& form = startWithD2xx();
+        attach(Adapter, nullptr);
+        peer.queueReply(QByteArray::fromHex("10000702050100"), 5);
+        request(form);
+        qunsetenv("ORVALIS_STANDIN_PEER");
+        EXPECT_TRUE(form.RecvData) << where.toStdString();
+        EXPECT_EQ(dump, "10 00 07 02 05 01 00 ");
+        ASSERT_EQ(peer.requests.size(), 1u);
+        EXPECT_EQ(peer.requests[0], QByteArray::fromHex("10000496"));
+        destroyForms();
+    }
 }
 
 TEST(D2xxWithoutLibrary, FindsNoAdapterAndTellsWhatToInstall) {

@@ -31,8 +31,8 @@ void StandinFixture::TearDown() {
     Ftd2xxLibrary::setPath(Ftd2xxLibrary::DefaultPath);
 }
 
-void StandinFixture::attach(const char* descriptions) {
-    reset_(descriptions, &bus);
+void StandinFixture::attach(const char* descriptions, sim::Bus* behind) {
+    reset_(descriptions, behind);
 }
 
 QStringList StandinFixture::takeCalls(bool withPolls) {

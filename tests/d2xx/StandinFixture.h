@@ -27,8 +27,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The attached adapters, one description a line; the bus answers behind each of them.
-    void attach(const char* descriptions);
+    // The attached adapters, one description a line; `behind` answers behind each of them (null:
+    // the library's own choice, as when the tool runs with it).
+    void attach(const char* descriptions, sim::Bus* behind);
+    void attach(const char* descriptions) { attach(descriptions, &bus); }
     void unplug(int index) { unplug_(index); }
     void plug(const char* description) { plug_(description); }
     // The D2XX calls since the last take, without the status polls unless asked for.
