@@ -7,11 +7,14 @@ namespace orvalis::sim {
 std::optional<size_t> Endpoint::frameStart() const {
     // A frame at the start is taken whatever its checksum (the bus logs a bad one); one further on
     // only with a good checksum, so noise in front of a frame is skipped without eating the frame.
+    // Bytes addressed to a module are a frame still arriving, not noise: inside a long one (a
+    // firmware record) a shorter span can carry a good checksum by chance and must not be cut out.
+    const bool startIsNoise = !pending_.empty() && bus_.module(pending_[0]) == nullptr;
     for (size_t at = 0; at + 3 <= pending_.size(); ++at) {
         const size_t length = pending_[at + 2];
         if (length < 4 || at + length > pending_.size())
             continue;
-        if (at == 0 || CheckCRC(std::span(pending_).subspan(at, length)))
+        if (at == 0 || (startIsNoise && CheckCRC(std::span(pending_).subspan(at, length))))
             return at;
     }
     return std::nullopt;
