@@ -6,9 +6,9 @@
 #include "app/Language.h"
 #include "app/OknoGlowne.h"
 #include "app/SettingsPath.h"
+#include "app/SettingsUnit.h"
 #include "common/Command.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -55,7 +55,7 @@ FirmwarePage::FirmwarePage(const Traits& traits, QWidget* parent) : QDialog(pare
     FirmwareVersionButton =
         named(new QPushButton(QStringLiteral("FW_Ver."), this), "FirmwareVersionButton", {10, 50, 120, 30});
     FirmwareVersionLabel = named(new QLabel(this), "FirmwareVersionLabel", {140, 50, 360, 30});
-    DevComboBox = named(new QComboBox(this), "DevComboBox", {10, 90, 490, 26});
+    DevComboBox = named(new DropDownComboBox(this), "DevComboBox", {10, 90, 490, 26});
     BootModeButton = named(new QPushButton(QStringLiteral("Bootloader"), this), "BootModeButton", {10, 126, 115, 30});
     ApkModeButton = named(new QPushButton(QStringLiteral("Aplikacja"), this), "ApkModeButton", {135, 126, 115, 30});
     ApkModeButton->setEnabled(false);
@@ -70,6 +70,8 @@ FirmwarePage::FirmwarePage(const Traits& traits, QWidget* parent) : QDialog(pare
     ProgressBar->setTextVisible(false);
     ProgressBar->setValue(0);
 
+    connect(DevComboBox, &DropDownComboBox::dropDown, this, &FirmwarePage::DevComboBoxDropDown);
+    connect(DevComboBox, &QComboBox::activated, this, &FirmwarePage::DevComboBoxSelect);
     connect(OpenFileButton, &QPushButton::clicked, this, &FirmwarePage::OpenFileButtonClick);
     connect(FirmwareVersionButton, &QPushButton::clicked, this, &FirmwarePage::FirmwareVersionButtonClick);
     connect(BootModeButton, &QPushButton::clicked, this, &FirmwarePage::BootModeButtonClick);
@@ -97,7 +99,6 @@ void FirmwarePage::FormShow() {
     PercentLabel->clear();
     FirmwareVersionLabel->clear();
     DevComboBox->setCurrentIndex(-1);
-    DevComboBox->setEditText(QString());
     ProgressBar->setValue(0);
     if (overUsb()) {
         // On USB the user first picks the module's device.
@@ -106,6 +107,32 @@ void FirmwarePage::FormShow() {
         DevComboBox->setEnabled(true);
     } else {
         enableForSerialOrNetwork();
+    }
+}
+
+void FirmwarePage::DevComboBoxDropDown() {
+    DevComboBox->clear();
+    usbDevices = USB_HID::getHIDDeviceList(QString::fromLatin1(USB_HID::TaveloManufacturer));
+    for (const HIDDeviceItem& item : usbDevices)
+        DevComboBox->addItem(item.text);
+    DevComboBox->setCurrentIndex(-1);
+}
+
+void FirmwarePage::DevComboBoxSelect(int index) {
+    if (index < 0 || size_t(index) >= usbDevices.size())
+        return;
+    TForm1& form = mainWindow();
+    form.HIDSelectedDevice = usbDevices[size_t(index)].device.Path;
+    // A device still open under another path would keep taking the requests meant for the chosen one.
+    if (form.USB_Device && form.USB_Device->isOpen() && form.USB_Device->OpenPath != form.HIDSelectedDevice)
+        form.USB_Device->close();
+    if (DevComboBox->itemText(index).contains(QLatin1String("BOOTLOADER"), Qt::CaseSensitive)) {
+        ApkModeButton->setEnabled(true);
+        EraseFlashButton->setEnabled(true);
+    } else {
+        EraseFlashButton->setEnabled(false);
+        BootModeButton->setEnabled(true);
+        ApkModeButton->setEnabled(false);
     }
 }
 

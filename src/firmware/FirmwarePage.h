@@ -4,17 +4,18 @@
 // differ only in what their Traits and the two hooks below say.
 
 #include "FirmwareRun.h"
+#include "link/USB.h"
 
 #include <QDialog>
 #include <cstdint>
 
-class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
 namespace orvalis {
 
+class DropDownComboBox;
 class Exchange;
 
 class FirmwarePage : public QDialog {
@@ -36,7 +37,7 @@ public:
     QPushButton* FirmwareVersionButton = nullptr;
     QLabel* FirmwareVersionLabel = nullptr;
     QLabel* SciezkaLabel = nullptr;
-    QComboBox* DevComboBox = nullptr;
+    DropDownComboBox* DevComboBox = nullptr;
     QLabel* StatusLabel = nullptr;
     QPushButton* BootModeButton = nullptr;
     QPushButton* ApkModeButton = nullptr;
@@ -45,7 +46,12 @@ public:
     QLabel* PercentLabel = nullptr;
     QProgressBar* ProgressBar = nullptr;
 
+    // The maker's USB devices behind the items of the last drop-down, by item index.
+    HIDDeviceList usbDevices;
+
     void FormShow();
+    void DevComboBoxDropDown();
+    void DevComboBoxSelect(int index);
     void OpenFileButtonClick();
     void FirmwareVersionButtonClick();
     void BootModeButtonClick();

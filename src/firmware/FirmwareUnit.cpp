@@ -3,7 +3,7 @@
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
 
-#include <QComboBox>
+#include "app/SettingsUnit.h"
 #include <QPushButton>
 
 namespace orvalis {

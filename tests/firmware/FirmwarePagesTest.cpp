@@ -6,11 +6,12 @@
 #include "PtyTransport.h"
 #include "TcpTransport.h"
 #include "app/OknoGlowne.h"
+#include "app/SettingsUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
 #include "support/FormsFixture.h"
+#include "support/SimHidBackend.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -339,6 +340,59 @@ TEST_F(FirmwarePages, ShowingResetsTheLabelsAndEnablesByLink) {
         destroyForms();
         tcp.reset();
     }
+}
+
+// Over USB the module leaves its application device for a BOOTLOADER one, which the user picks
+// from the list before erasing; a record too long for one report is refused before any request.
+TEST_F(FirmwarePages, UsbDeviceListLeadsToTheBootloaderDevice) {
+    test::SimHidBackend usb(bus);
+    const QString application = usb.plug(QStringLiteral("VELM-08"), QStringLiteral("1"));
+    usb.plug(QStringLiteral("Keyboard"), QStringLiteral("9"), QStringLiteral("Other Maker"));
+    writeSettings("[Connect]\nSource=USB\nDeviceName=VELM-08_SN: 1\nPathName=" + application.toUtf8() +
+                  "\n[Language]\nActive=ENG\n");
+    start();
+    forms().Form1->DeviceAdress = Velm;
+    FirmwarePage* p = page(false);
+    p->show();
+    EXPECT_EQ(enabled(p), "10001");
+
+    p->DevComboBox->showPopup();
+    ASSERT_EQ(p->DevComboBox->count(), 1);
+    EXPECT_EQ(p->DevComboBox->itemText(0), "VELM-08_SN: 1");
+    p->DevComboBox->hidePopup();
+    p->DevComboBoxSelect(0);
+    EXPECT_EQ(forms().Form1->HIDSelectedDevice, application);
+    EXPECT_EQ(enabled(p), "10001");
+    p->BootModeButton->click();
+    EXPECT_EQ(p->StatusLabel->text(), "Bootloader mode");
+
+    // The module starts again as its bootloader's device.
+    usb.unplug(application);
+    const QString bootloader = usb.plug(QStringLiteral("VELM BOOTLOADER"), std::nullopt);
+    p->DevComboBox->showPopup();
+    p->DevComboBox->hidePopup();
+    ASSERT_EQ(p->DevComboBox->count(), 1);
+    EXPECT_EQ(p->DevComboBox->itemText(0), "VELM BOOTLOADER");
+    p->DevComboBoxSelect(0);
+    EXPECT_EQ(forms().Form1->HIDSelectedDevice, bootloader);
+    EXPECT_EQ(enabled(p), "11011");
+    p->EraseFlashButton->click();
+    EXPECT_EQ(p->StatusLabel->text(), "Flash erased");
+
+    chooseFile(p, writeHex(test::hexLine(0x00, 0, test::counting(16)) + test::hexLine(0x00, 16, test::counting(64))));
+    p->ProgrammingButton->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(
+        dialogs.messages[0].text.startsWith("Line 2: a record of 64 data bytes cannot travel in one USB report"));
+    EXPECT_EQ(requestsOf(0xD1), 0);
+
+    dialogs.messages.clear();
+    chooseFile(p, writeHex(testImage()));
+    p->ProgrammingButton->click();
+    EXPECT_EQ(p->StatusLabel->text(), "Finished");
+    EXPECT_EQ(bytesOf(bus.module(Velm)->bootloader().read(0x010100, 32)), test::counting(32, 0x80));
+    EXPECT_EQ(bus.module(Velm)->bootloader().image().size(), 96u);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join(" | ").toStdString();
 }
 
 } // namespace
