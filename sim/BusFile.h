@@ -2,7 +2,7 @@
 // The bus file: one module a line, "FAMILY NUMBER VARIANT [key=value …]", '#' starts a comment.
 //   VELM 0 VELM-08W
 //   VELM 1 VELM-06WD mode=blinds1 runtime=3000   # blinds need three seconds
-// Options every module knows: serial=NNNNNN, fw=MAJOR.MINOR; VELM adds mode= and runtime=.
+// Options every module knows: serial=NNNNNN, fw=MAJOR.MINOR; VELM adds mode=, runtime= and code=.
 
 #include "Bus.h"
 

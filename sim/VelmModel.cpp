@@ -105,7 +105,22 @@ QString VelmModel::configure(const QString& key, const QString& value) {
                 mode_ = m;
                 return {};
             }
-        return QStringLiteral("mode must be relays, blinds1 or blinds2");
+        // Any other byte for a module of a newer firmware the tool must cope with.
+        bool ok = false;
+        const uint byte = value.toUInt(&ok);
+        if (ok && byte <= 255) {
+            mode_ = uint8_t(byte);
+            return {};
+        }
+        return QStringLiteral("mode must be relays, blinds1, blinds2 or a byte");
+    }
+    if (key == QLatin1String("code")) {
+        bool ok = false;
+        const uint code = value.toUInt(&ok);
+        if (!ok || code > 255)
+            return QStringLiteral("code must be a byte");
+        reportedCode_ = uint8_t(code);
+        return {};
     }
     if (key == QLatin1String("runtime")) {
         bool ok = false;
@@ -119,7 +134,7 @@ QString VelmModel::configure(const QString& key, const QString& value) {
 }
 
 Bytes VelmModel::versionPayload() const {
-    return {firmwareMajor(), firmwareMinor(), uint8_t(variant_.channels), variant_.code, mode_};
+    return {firmwareMajor(), firmwareMinor(), uint8_t(variant_.channels), reportedCode_.value_or(variant_.code), mode_};
 }
 
 std::optional<uint16_t> VelmModel::outputMask(std::span<const uint8_t> payload) const {

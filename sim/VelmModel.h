@@ -86,6 +86,8 @@ private:
 
     const VelmVariant& variant_;
     uint8_t mode_ = Relays;
+    // A variant code reported instead of the variant's own (bus option code=).
+    std::optional<uint8_t> reportedCode_;
     uint16_t outputs_ = 0;
     uint16_t inputs_ = 0;
     uint16_t supply_ = 0x0A00;

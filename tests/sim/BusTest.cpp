@@ -84,7 +84,7 @@ TEST(BusFile, MalformedLinesNameTheirNumberAndReason) {
              Case{"VELM 0 VELM-10X", "line 1: unknown VELM variant VELM-10X"},
              Case{"VETH 0 VETH-2", "line 1: family VETH has no model yet"},
              Case{"ABCD 0 X", "line 1: unknown family ABCD"},
-             Case{"VELM 0 VELM-08W mode=lights", "line 1: mode must be relays, blinds1 or blinds2"},
+             Case{"VELM 0 VELM-08W mode=lights", "line 1: mode must be relays, blinds1, blinds2 or a byte"},
              Case{"VELM 0 VELM-08W serial=12", "line 1: serial must be six digits"},
              Case{"VELM 0 VELM-08W color=red", "line 1: unknown option color for VELM"},
              Case{"VELM 0 VELM-08W\n\nVELM 0 VELM-04E", "line 3: address byte 0x10 is already held by VELM 0"},

@@ -24,14 +24,13 @@ const QColor gray(128, 128, 128);
 const QColor yellow(255, 255, 0);
 const QColor green(0, 128, 0);
 
-// A VELM module whose answers a test bends: another variant code or channel count in the version
-// answer, or its own answer (or silence) to chosen requests.
+// A VELM module whose answers a test bends: another channel count in the version answer, or its
+// own answer (or silence) to chosen requests.
 class BentVelm : public sim::VelmModel {
 public:
     BentVelm(int number, const char* variant)
         : VelmModel(number, uint8_t(0x10 + number), *findVariant(QString::fromLatin1(variant))) {}
 
-    std::optional<uint8_t> reportedCode;
     std::optional<uint8_t> reportedChannels;
     // Sets the answer and returns true for a request it takes over.
     std::function<bool(const sim::Request&, std::optional<sim::Answer>&)> intercept;
@@ -41,8 +40,6 @@ protected:
         sim::Bytes payload = VelmModel::versionPayload();
         if (reportedChannels)
             payload[2] = *reportedChannels;
-        if (reportedCode)
-            payload[3] = *reportedCode;
         return payload;
     }
     std::optional<sim::Answer> answer(const sim::Request& request, qint64 nowMs) override {
@@ -316,10 +313,7 @@ TEST_F(VelmPage, UnknownPositionCodeLeavesThePicture) {
 }
 
 TEST_F(VelmPage, UnknownVariantIsRefusedAndThePortClosed) {
-    auto module = std::make_unique<BentVelm>(0, "VELM-08W");
-    module->reportedCode = 15;
-    place(std::move(module));
-    open("", Line::Com);
+    open("VELM 0 VELM-08W code=15\n", Line::Com);
     connectModule(0);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Invalid device")});
     EXPECT_EQ(commands(), Bytes{0x00});
@@ -423,8 +417,7 @@ TEST_F(VelmPage, MoreThanNineChannelsReadsEveryNameAndShowsNineRows) {
 }
 
 TEST_F(VelmPage, UnknownOutputModeKeepsTheLastOne) {
-    open("VELM 0 VELM-08W\nVELM 1 VELM-08W\n");
-    model(1).setModeByte(3);
+    open("VELM 0 VELM-08W\nVELM 1 VELM-08W mode=3\n");
     connectModule(1);
     EXPECT_EQ(label("FWLabel"), "VELM-08W   FW: 2.05 ");
     EXPECT_EQ(page->OutputsMode, "") << "empty since start: blind behaviour";
