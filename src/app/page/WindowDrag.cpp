@@ -17,15 +17,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != surface_)
             return false;
-        auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            return press(mouse);
-        case QEvent::MouseMove:
+            return press(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
             if (!dragging_ || !(mouse->buttons() & Qt::LeftButton))
                 return false;
             surface_->window()->move(mouse->globalPosition().toPoint() - grab_);
             return true;
+        }
         case QEvent::MouseButtonRelease:
             if (!dragging_)
                 return false;
