@@ -44,7 +44,10 @@ FtStatus LibFtdiBackend::open(int index, FtHandle& handle) {
         return ft::DeviceNotFound;
     if (calls_->open(index) < 0)
         return ft::DeviceNotOpened;
+    if (const auto baud = baudRates_.find(index); baud != baudRates_.end())
+        calls_->setBaudRate(baud->second);
     open_ = true;
+    openIndex_ = index;
     readAhead_.clear();
     handle = this;
     return ft::Ok;
@@ -102,7 +105,10 @@ FtStatus LibFtdiBackend::write(FtHandle handle, const uint8_t* bytes, uint32_t c
 FtStatus LibFtdiBackend::setBaudRate(FtHandle handle, uint32_t baud) {
     if (!valid(handle))
         return ft::InvalidHandle;
-    return calls_->setBaudRate(int(baud)) < 0 ? ft::InvalidBaudRate : ft::Ok;
+    if (calls_->setBaudRate(int(baud)) < 0)
+        return ft::InvalidBaudRate;
+    baudRates_[openIndex_] = int(baud);
+    return ft::Ok;
 }
 
 FtStatus LibFtdiBackend::getStatus(FtHandle handle, uint32_t& receiveCount, uint32_t& transmitCount,

@@ -6,6 +6,7 @@
 #include "D2xxApi.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ private:
 
     std::unique_ptr<FtdiCalls> calls_;
     bool open_ = false;
+    int openIndex_ = -1;
+    // The baud rate each adapter was last set to. The maker's library leaves it in the chip from
+    // one open to the next, and the tool sets it only when it looks the adapter up; libftdi1 resets
+    // the chip to 9600 baud on every open, so it is set again.
+    std::map<int, int> baudRates_;
     std::deque<uint8_t> readAhead_;
 };
 

@@ -31,11 +31,13 @@ struct Api {
 
 class LibFtdiCalls : public FtdiCalls {
 public:
-    LibFtdiCalls(void* module, const Api& api, ftdi_context* context) : module_(module), api_(api), ctx_(context) {}
+    LibFtdiCalls(void* module, const Api& api, ftdi_context* context, ftdi_context* listing)
+        : module_(module), api_(api), ctx_(context), listCtx_(listing) {}
     ~LibFtdiCalls() override {
         if (open_)
             api_.closeDev(ctx_);
         api_.freeContext(ctx_);
+        api_.freeContext(listCtx_);
         dlclose(module_);
     }
 
@@ -43,14 +45,14 @@ public:
         products.clear();
         ftdi_device_list* devices = nullptr;
         // Vendor and product 0: every FTDI chip libftdi knows.
-        const int found = api_.findAll(ctx_, &devices, 0, 0);
+        const int found = api_.findAll(listCtx_, &devices, 0, 0);
         if (found < 0)
             return found;
         for (ftdi_device_list* d = devices; d; d = d->next) {
             char product[StringSize] = {};
             // An adapter the user may not open (no udev rule) still gets its place, so indexes
             // stay those of the bus.
-            if (api_.getStrings(ctx_, d->dev, nullptr, 0, product, StringSize, nullptr, 0) < 0)
+            if (api_.getStrings(listCtx_, d->dev, nullptr, 0, product, StringSize, nullptr, 0) < 0)
                 product[0] = '\0';
             product[StringSize - 1] = '\0';
             products.emplace_back(product);
@@ -90,6 +92,9 @@ private:
     void* module_;
     Api api_;
     ftdi_context* ctx_;
+    // Listing has a context of its own: libftdi reads the strings of a context's open adapter
+    // instead of the one asked for, so the list must not use the one the exchange holds open.
+    ftdi_context* listCtx_;
     bool open_ = false;
 };
 
@@ -112,11 +117,14 @@ std::unique_ptr<FtdiCalls> loadLibFtdi() {
                           resolveSymbol(module, "ftdi_write_data", api.writeData) &&
                           resolveSymbol(module, "ftdi_read_data", api.readData);
     ftdi_context* context = complete ? api.newContext() : nullptr;
-    if (!context) {
+    ftdi_context* listing = context ? api.newContext() : nullptr;
+    if (!listing) {
+        if (context)
+            api.freeContext(context);
         dlclose(module);
         return nullptr;
     }
-    return std::make_unique<LibFtdiCalls>(module, api, context);
+    return std::make_unique<LibFtdiCalls>(module, api, context, listing);
 }
 
 } // namespace orvalis

@@ -24,6 +24,7 @@ public:
     // What comes in over the cable; one read takes at most one piece (or the part that fits).
     std::deque<Bytes> pieces;
     Bytes written;
+    std::vector<int> bauds;
 
     int list(std::vector<std::string>& out) override {
         out = products;
@@ -31,7 +32,10 @@ public:
     }
     int open(int) override { return openResult; }
     void close() override {}
-    int setBaudRate(int) override { return 0; }
+    int setBaudRate(int baud) override {
+        bauds.push_back(baud);
+        return 0;
+    }
     int write(const uint8_t* bytes, int count) override {
         written.insert(written.end(), bytes, bytes + count);
         return writeResult ? writeResult : count;
@@ -108,6 +112,22 @@ TEST_F(LibFtdiBackendTest, BytesReadAheadDoNotOutliveTheSession) {
     EXPECT_EQ(backend.close(handle), ft::Ok);
     handle = openAdapter();
     EXPECT_EQ(waiting(handle), 0u);
+}
+
+TEST_F(LibFtdiBackendTest, TheBaudRateSetAtLookupHoldsForTheNextOpen) {
+    // libftdi1 opens at 9600 baud; the maker's library keeps what was set, and the tool sets it
+    // once, when it looks the adapter up.
+    adapter->products = {"FT232R USB UART", "FT232R USB UART"};
+    FtHandle handle = openAdapter();
+    EXPECT_TRUE(adapter->bauds.empty());
+    ASSERT_EQ(backend.setBaudRate(handle, 19200), ft::Ok);
+    ASSERT_EQ(backend.close(handle), ft::Ok);
+    handle = openAdapter();
+    EXPECT_EQ(adapter->bauds, (std::vector<int>{19200, 19200}));
+    ASSERT_EQ(backend.close(handle), ft::Ok);
+    // Another adapter was never set.
+    ASSERT_EQ(backend.open(1, handle), ft::Ok);
+    EXPECT_EQ(adapter->bauds.size(), 2u);
 }
 
 TEST_F(LibFtdiBackendTest, ADescriptionIsTheProductStringCutToTheBuffer) {
