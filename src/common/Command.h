@@ -36,7 +36,8 @@ struct Reply {
         WrongCommand,
     };
     Outcome outcome = Outcome::NoAnswer;
-    // The received bytes (a view of TBuff up to receivedCount); empty unless Answered.
+    // The received bytes (a view of TBuff up to receivedCount); empty unless Answered. Valid until
+    // the next exchange overwrites TBuff: decode before asking again.
     std::span<const uint8_t> bytes;
     // The exchange's hex dump of this receive; empty when nothing came.
     QString dump;
