@@ -119,6 +119,7 @@ TEST_F(VelmPage, ConnectShowsTheRowsOfEachModeAndChannelCount) {
         EXPECT_EQ(shown("InLabel"), relays);
         EXPECT_EQ(count(0x52), c.rows) << "one name read per row";
         EXPECT_EQ(commands().back(), relays ? 0x03 : 0x08) << "Connect ends with Status";
+        EXPECT_EQ(label("VoltageLabel"), "VIN: 22.8V") << "the voltage word behind this layout's positions";
         for (int k = 1; k <= 9; ++k) {
             SCOPED_TRACE(k);
             const QByteArray n = QByteArray::number(k);
@@ -133,6 +134,8 @@ TEST_F(VelmPage, ConnectShowsTheRowsOfEachModeAndChannelCount) {
             if (k <= 4) {
                 EXPECT_EQ(shown("Stop" + n + "Button"), row && !relays);
                 EXPECT_EQ(shown("Image" + n), row && !relays);
+                if (row && !relays)
+                    EXPECT_EQ(picture(k), Picture::Up) << "blinds start up";
             }
             if (row) {
                 EXPECT_EQ(button("ON" + n + "Button")->text(), relays ? "ON" : "UP");
@@ -259,6 +262,15 @@ TEST_F(VelmPage, SwitchingSendsOneChannelsMaskAndRepaints) {
         EXPECT_EQ(lamp(c.shape), c.colour);
     }
     EXPECT_EQ(lamp("Shape1"), yellow) << "the status after Off 9 kept channel 1 on";
+
+    // The answer's output bits repaint all eight lamps, also those the module switched itself.
+    connectModule(0);
+    ASSERT_EQ(lamp("Shape8"), yellow);
+    model(0).setOutputs(0x10);
+    press("ON3Button");
+    EXPECT_EQ(lamp("Shape3"), yellow);
+    EXPECT_EQ(lamp("Shape5"), yellow);
+    EXPECT_EQ(lamp("Shape8"), gray);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
