@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QWidget>
+#include <algorithm>
 
 namespace orvalis {
 
@@ -19,7 +20,9 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->text().size() != 1)
+        // Keys that move the focus, delete or close act as ever: they type no character.
+        static constexpr int passed[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Delete, Qt::Key_Escape};
+        if (std::find(std::begin(passed), std::end(passed), key->key()) != std::end(passed) || key->text().size() != 1)
             return false;
         QChar typed = key->text().at(0);
         handler_(typed);

@@ -11,7 +11,7 @@ class QWidget;
 namespace orvalis {
 
 // `handler` sees the character of every key press on `control` that types one; setting it to
-// the null character discards the key. Tab keeps moving the focus and never reaches it.
+// the null character discards the key. Tab, Delete and Escape act as ever and never reach it.
 void filterKeyPress(QWidget* control, std::function<void(QChar& key)> handler);
 
 // `handler` sees every key press in `window` and in the controls it holds now, before they do;

@@ -175,16 +175,19 @@ TEST_F(SettingsForm, SaveEthTakesTheTypedAddress) {
     QTest::keyClicks(dialog->IPEdit, QStringLiteral("19a2.16 8.x1"));
     QTest::keyClick(dialog->IPEdit, Qt::Key_Backspace);
     QTest::keyClicks(dialog->IPEdit, QStringLiteral("7"));
+    // Delete types nothing, so it is not filtered out.
+    QTest::keyClick(dialog->IPEdit, Qt::Key_Home);
+    QTest::keyClick(dialog->IPEdit, Qt::Key_Delete);
     QTest::keyClicks(dialog->PortEdit, QStringLiteral("5025"));
     QTest::mouseClick(dialog->SaveButton, Qt::LeftButton);
 
     TForm1* form = forms().Form1;
-    EXPECT_EQ(dialog->IPEdit->text(), "192.168.7");
-    EXPECT_EQ(form->TCPIP->remoteHost(), "192.168.7");
+    EXPECT_EQ(dialog->IPEdit->text(), "92.168.7");
+    EXPECT_EQ(form->TCPIP->remoteHost(), "92.168.7");
     EXPECT_EQ(form->TCPIP->remotePort(), "5025");
     EXPECT_EQ(form->Polaczenie, "ETH");
     EXPECT_EQ(enabledButtons(), "1111000");
-    EXPECT_EQ(readSettings(), QByteArray("[Connect]\nSource=ETH\nDeviceName=VEXC\nIP=192.168.7\nPort=5025\n"
+    EXPECT_EQ(readSettings(), QByteArray("[Connect]\nSource=ETH\nDeviceName=VEXC\nIP=92.168.7\nPort=5025\n"
                                          "[Language]\nActive=POL\n"));
 }
 
