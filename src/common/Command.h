@@ -45,6 +45,7 @@ struct Reply {
     bool answered() const { return outcome == Outcome::Answered; }
     // Some pages only ask whether any bytes came, whatever the checksum said.
     bool anyBytes() const { return !dump.isEmpty(); }
+    uint8_t at(int index) const { return bytes[size_t(index)]; }
 };
 
 // One exchange of `request`. TBuff is cleared before the frame is copied in, so bytes the page
