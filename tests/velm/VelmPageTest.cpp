@@ -125,8 +125,9 @@ TEST_F(VelmPage, ConnectShowsTheRowsOfEachModeAndChannelCount) {
             const QByteArray n = QByteArray::number(k);
             const bool row = k <= c.rows;
             EXPECT_EQ(shown("Name" + n + "Label"), row);
-            if (row)
+            if (row) {
                 EXPECT_EQ(label("Name" + n + "Label"), QStringLiteral("%1. Channel %1").arg(k));
+            }
             EXPECT_EQ(shown("ON" + n + "Button"), row);
             EXPECT_EQ(shown("OFF" + n + "Button"), row);
             EXPECT_EQ(shown("Shape" + n), row && relays);
@@ -134,8 +135,9 @@ TEST_F(VelmPage, ConnectShowsTheRowsOfEachModeAndChannelCount) {
             if (k <= 4) {
                 EXPECT_EQ(shown("Stop" + n + "Button"), row && !relays);
                 EXPECT_EQ(shown("Image" + n), row && !relays);
-                if (row && !relays)
+                if (row && !relays) {
                     EXPECT_EQ(picture(k), Picture::Up) << "blinds start up";
+                }
             }
             if (row) {
                 EXPECT_EQ(button("ON" + n + "Button")->text(), relays ? "ON" : "UP");
