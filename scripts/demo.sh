@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the tool and opens it on the simulated default bus over loopback TCP, with English
-# captions. The demo runs a copy of the tool from its own folder, so its Settings.ini never
-# touches one you made beside your own build.
+# captions. It shares the Debug build of scripts/test.sh. The demo runs a copy of the tool from
+# its own folder, so its Settings.ini never touches one you made beside your own build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 
 build="$root/build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build" -j "$(nproc)" --target orvalis orvalis-sim
 
 demo="$build/demo"
