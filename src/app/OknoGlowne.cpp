@@ -19,14 +19,6 @@
 
 namespace orvalis {
 
-namespace {
-
-const QString familyCodes[] = {QStringLiteral("VELM"), QStringLiteral("VETH"), QStringLiteral("VEAS"),
-                               QStringLiteral("VECK"), QStringLiteral("VEDN"), QStringLiteral("VEWP"),
-                               QStringLiteral("VEXC")};
-
-} // namespace
-
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), SerialPort(&exchange.serialLink()), TCPIP(&exchange.tcpLink()), TBuff(exchange.TBuff),
       RecvData(exchange.RecvData), Polaczenie(exchange.Polaczenie), PortCOM(exchange.PortCOM) {
@@ -66,7 +58,10 @@ TForm1::TForm1(QWidget* parent)
 
     exchange.notifier().show = [](const QString& text) { showMessage(text); };
     exchange.notifier().polish = [this] { return isPolish(Language); };
+    FormCreate();
+}
 
+void TForm1::FormCreate() {
     // The first USB send opens the chosen device; the saved name finds it again when it comes
     // back under another hidraw node.
     USB_Device = new USB_HID(QStringLiteral("Tavelo"));
@@ -87,11 +82,14 @@ TForm1::TForm1(QWidget* parent)
     connect(&d2xx->link(), &D2xxLink::openChanged, this, [this](bool open) { D2XXOpen = open; });
 }
 
+TForm1::~TForm1() { FormDestroy(); }
+
 // Stops the USB reader thread and closes the device.
-TForm1::~TForm1() {
+void TForm1::FormDestroy() {
     exchange.setUsbLink(nullptr);
     usbLink_.reset();
     delete USB_Device;
+    USB_Device = nullptr;
 }
 
 QPushButton* TForm1::makeButton(const char* name, const QString& caption, QRect geometry) {

@@ -63,6 +63,9 @@ public:
     bool ReadData_USBHID(std::span<uint8_t> Buffer, QString& S) { return exchange.ReadData_USBHID(Buffer, S); }
     void Delayms(int Times) { exchange.Delayms(Times); }
 
+    // Creates the USB device object and the D2XX layer and plugs them into the exchange.
+    void FormCreate();
+    void FormDestroy();
     void FormShow();
     void UpdateLanguage();
 

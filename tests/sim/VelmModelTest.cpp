@@ -20,7 +20,8 @@ struct VelmFixture : BusFixture {
     VelmModel& velm(int number) { return *bus.model<VelmModel>(uint8_t(0x10 + number)); }
     Bytes send(int number, uint8_t command, std::initializer_list<uint8_t> payload = {}) {
         Bytes frame{uint8_t(0x10 + number), command, uint8_t(payload.size() + 4)};
-        frame.insert(frame.end(), payload.begin(), payload.end());
+        for (uint8_t b : payload)
+            frame.push_back(b);
         frame.push_back(0);
         frame.back() = MakeCRC(frame);
         return answer(frame);
