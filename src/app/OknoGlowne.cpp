@@ -57,6 +57,7 @@ TForm1::TForm1(QWidget* parent)
     connect(OptionsButton, &QPushButton::clicked, this, &TForm1::OptionsButtonClick);
 
     exchange.notifier().show = [](const QString& text) { showMessage(text); };
+    exchange.notifier().showError = [](const QString& text) { showMessage(text, Dialogs::Icon::Error); };
     exchange.notifier().polish = [this] { return isPolish(Language); };
     FormCreate();
 }

@@ -50,7 +50,7 @@ QString D2xxUnit::backendName() {
 
 FtStatus D2xxUnit::check(const char* operation, FtStatus status) const {
     if (status != ft::Ok && errorReporting)
-        notifier_.message(d2xxErrorMessage(operation, status));
+        notifier_.error(d2xxErrorMessage(operation, status));
     return status;
 }
 

@@ -29,7 +29,7 @@ bool SerialLink::ensureOpen() {
         const QString text = openFailureText(port_.error(), port_.errorString());
         if (reportedFailure_ != name_) {
             reportedFailure_ = name_;
-            notifier_.message(text);
+            notifier_.error(text);
         }
         port_.clearError();
         return false;

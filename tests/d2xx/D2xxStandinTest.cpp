@@ -136,6 +136,7 @@ TEST_F(D2xxOverStandin, AnAdapterMissingAtTheFirstSendIsOpenedByTheNextOne) {
     EXPECT_FALSE(form.D2XXOpen);
     // One dialog for the open; nothing is written to a handle that does not exist.
     EXPECT_EQ(dialogs.texts(), QStringList{"FT_Open - Device not found..."});
+    EXPECT_EQ(dialogs.messages.at(0).icon, Dialogs::Icon::Error);
     EXPECT_EQ(takeCalls(), QStringList{"FT_Open 0"});
 
     plug(Adapter);
