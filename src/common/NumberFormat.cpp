@@ -9,6 +9,12 @@ double roundTo(double value, int decimals) {
     return std::round(value * scale) / scale;
 }
 
+double roundHalfEvenTo(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    // nearbyint follows the default rounding mode, round to nearest with ties to even.
+    return std::nearbyint(value * scale) / scale;
+}
+
 QString formatGeneral(double value, const QLocale& locale) {
     QLocale plain = locale;
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);

@@ -3,10 +3,9 @@
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
-#include "app/PasswordUnit.h"
 #include "app/page/Controls.h"
+#include "app/page/FirmwareAccess.h"
 #include "app/page/Lamp.h"
-#include "firmware/FirmwareUnit.h"
 #include "link/TcpLink.h"
 
 #include <QComboBox>
@@ -334,14 +333,7 @@ void TVELMForm::GSMSettingsButtonClick() {
 }
 
 void TVELMForm::FirmwareButtonClick() {
-    TPasswordForm* password = forms().PasswordForm;
-    if (!password)
-        return;
-    showModal(password);
-    if (!password->Password)
-        return;
-    forms().Form1->DeviceAdress = moduleAddress(moduleNumber());
-    showModal(forms().FirmwareForm);
+    openFirmwarePage(moduleAddress(moduleNumber()));
 }
 
 } // namespace orvalis

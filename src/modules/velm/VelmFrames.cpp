@@ -85,10 +85,6 @@ std::optional<Version> decodeVersion(std::span<const uint8_t> response) {
     return Version{response[3], response[4], response[5], response[6], response[7]};
 }
 
-QString firmwareText(uint8_t major, uint8_t minor) {
-    return QStringLiteral("%1.%2").arg(major).arg(minor, 2, 10, QLatin1Char('0'));
-}
-
 Request readChannelName(int moduleNumber, int channel) {
     const uint8_t payload[] = {uint8_t(channel)};
     return request(moduleNumber, ReadChannelName, payload, NameLength, ReadChannelName);

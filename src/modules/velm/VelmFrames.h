@@ -4,6 +4,7 @@
 // controls from what these return.
 
 #include "common/Command.h"
+#include "common/FirmwareText.h"
 
 #include <QLocale>
 #include <QString>
@@ -64,8 +65,7 @@ struct Version {
 };
 Request versionRead(int moduleNumber);
 std::optional<Version> decodeVersion(std::span<const uint8_t> response);
-// 2 and 5 → "2.05"; 2 and 10 → "2.10".
-QString firmwareText(uint8_t major, uint8_t minor);
+using orvalis::firmwareText;
 
 Request readChannelName(int moduleNumber, int channel);
 std::optional<QString> decodeChannelName(std::span<const uint8_t> response);

@@ -1,0 +1,13 @@
+#pragma once
+// The way every module page opens the firmware page: the service password first, then the
+// firmware page addressed to the page's module.
+
+#include <cstdint>
+
+namespace orvalis {
+
+// Shows the password dialog; only when it accepts stores `deviceAddress` in the main window's
+// DeviceAdress and shows the firmware page.
+void openFirmwarePage(uint8_t deviceAddress);
+
+} // namespace orvalis
