@@ -1,5 +1,6 @@
 #include "Families.h"
 
+#include "VeasModel.h"
 #include "VelmModel.h"
 
 namespace orvalis::sim {
@@ -13,6 +14,15 @@ std::unique_ptr<Module> makeVelm(int number, uint8_t address, const QString& var
     }
     return std::make_unique<VelmModel>(number, address, *found);
 }
+
+std::unique_ptr<Module> makeVeas(int number, uint8_t address, const QString& variant, QString* error) {
+    const VeasVariant* found = VeasModel::findVariant(variant);
+    if (!found) {
+        *error = QStringLiteral("unknown VEAS variant %1").arg(variant);
+        return nullptr;
+    }
+    return std::make_unique<VeasModel>(number, address, *found);
+}
 } // namespace
 
 const std::vector<FamilyInfo>& families() {
@@ -20,7 +30,7 @@ const std::vector<FamilyInfo>& families() {
     static const std::vector<FamilyInfo> table{
         {"VELM", 0x10, 16, makeVelm}, {"VETH", 0x20, 16, nullptr}, {"VECK", 0x30, 16, nullptr},
         {"VEWP", 0x50, 0, nullptr},   {"VEDN", 0x50, 0, nullptr},  {"VEXC", 0x90, 0, nullptr},
-        {"VEAS", 0xC0, 16, nullptr},
+        {"VEAS", 0xC0, 16, makeVeas},
     };
     return table;
 }
