@@ -4,7 +4,7 @@
 #include "VelmPageFixture.h"
 
 #include "app/OknoGlowne.h"
-#include "app/PasswordUnit.h"
+#include "support/AcceptingDialogs.h"
 #include "firmware/FirmwareUnit.h"
 #include "link/SerialLink.h"
 #include "link/TcpLink.h"
@@ -479,18 +479,6 @@ TEST_F(VelmPage, ShowResetsThePageAndCloseDisconnects) {
     EXPECT_FALSE(shown("Name1Label"));
     EXPECT_TRUE(shown("FirmwareButton"));
 }
-
-// Accepts the service password whenever the password dialog is shown.
-class AcceptingDialogs : public RecordingDialogs {
-public:
-    int showModal(QDialog* dialog) override {
-        const int result = RecordingDialogs::showModal(dialog);
-        if (auto* password = qobject_cast<TPasswordForm*>(dialog))
-            password->Password = accept;
-        return result;
-    }
-    bool accept = true;
-};
 
 TEST_F(VelmPage, FirmwareOpensBehindThePassword) {
     open("VELM 3 VELM-08W\n");
