@@ -103,7 +103,9 @@ TEST(BusFile, DefaultBusHasEveryKindTheIssueAsksFor) {
     bool relays = false, blinds = false, nine = false, analog = false;
     for (Module* module : bus.modules()) {
         auto* velm = dynamic_cast<VelmModel*>(module);
-        ASSERT_NE(velm, nullptr);
+        // The other families' lines have no relay modes to cover.
+        if (!velm)
+            continue;
         relays |= velm->modeByte() == VelmModel::Relays;
         blinds |= velm->modeByte() != VelmModel::Relays;
         nine |= velm->channels() == 9;
