@@ -31,7 +31,7 @@ const VelmVariant* VelmModel::findVariant(const QString& name) {
 
 VelmModel::VelmModel(int number, uint8_t address, const VelmVariant& variant)
     : Module(QStringLiteral("VELM"), number, address), variant_(variant), names_(size_t(variant.channels)),
-      blinds_(MaxBlinds) {
+      blinds_(MaxBlinds), downTimesMs_(MaxBlinds, DefaultBlindTimeMs), upTimesMs_(MaxBlinds, DefaultBlindTimeMs) {
     for (int c = 1; c <= variant.channels; ++c)
         names_[size_t(c - 1)] = "Channel " + QByteArray::number(c);
 }
@@ -42,6 +42,17 @@ bool VelmModel::hasAnalogInput() const {
 
 int VelmModel::blindCount() const {
     return relayMode() ? 0 : std::min(variant_.channels / 2, MaxBlinds);
+}
+
+int VelmModel::blindSlots() const {
+    return channels() >= 8 ? 4 : channels() >= 6 ? 3 : 2;
+}
+
+void VelmModel::setBlindTimesMs(int blind, uint32_t downMs, uint32_t upMs) {
+    if (blind < 1 || blind > MaxBlinds)
+        return;
+    downTimesMs_[size_t(blind - 1)] = downMs;
+    upTimesMs_[size_t(blind - 1)] = upMs;
 }
 
 QByteArray VelmModel::name(int channel) const {
@@ -168,7 +179,7 @@ Bytes VelmModel::relayStatus(qint64 nowMs) {
 
 Bytes VelmModel::blindStatus(qint64 nowMs) {
     // Two positions for 4 channels, three for 6, four for 8 or more, then the voltage word.
-    const int shown = channels() >= 8 ? 4 : channels() >= 6 ? 3 : 2;
+    const int shown = blindSlots();
     Bytes status;
     for (int b = 1; b <= shown; ++b)
         status.push_back(b <= blindCount() ? uint8_t(blindPosition(b, nowMs)) : uint8_t(Between));
@@ -187,6 +198,41 @@ std::optional<Answer> VelmModel::moveBlind(const Request& request, int direction
     blind.direction = atEnd ? 0 : direction;
     blind.since = nowMs;
     return reply(request, payload);
+}
+
+Bytes VelmModel::blindTimes() const {
+    // Down times of blinds 1 … 4, then up times of blinds 1 … 4, 32 bits each, high byte first.
+    Bytes times;
+    for (const auto* column : {&downTimesMs_, &upTimesMs_})
+        for (uint32_t ms : *column)
+            for (int shift = 24; shift >= 0; shift -= 8)
+                times.push_back(uint8_t(ms >> shift));
+    return times;
+}
+
+std::optional<Answer> VelmModel::writeBlindTimes(const Request& request) {
+    // The frame carries exactly the module's blinds: their down times, then their up times.
+    const auto payload = request.payload();
+    const size_t blinds = size_t(blindSlots());
+    if (payload.size() != 8 * blinds)
+        return std::nullopt;
+    auto longAt = [&](size_t at) {
+        return uint32_t(payload[at]) << 24 | uint32_t(payload[at + 1]) << 16 | uint32_t(payload[at + 2]) << 8 |
+               payload[at + 3];
+    };
+    for (size_t b = 0; b < blinds; ++b)
+        setBlindTimesMs(int(b + 1), longAt(4 * b), longAt(4 * (blinds + b)));
+    return reply(request);
+}
+
+std::optional<Answer> VelmModel::writeName(const Request& request) {
+    const auto payload = request.payload();
+    if (payload.size() != size_t(1 + NameBytes) || payload[0] < 1 || payload[0] > channels())
+        return std::nullopt;
+    const auto field = payload.subspan(1);
+    const auto end = std::find(field.begin(), field.end(), uint8_t(0));
+    setName(payload[0], QByteArray(reinterpret_cast<const char*>(field.data()), qsizetype(end - field.begin())));
+    return reply(request, payload.first(1));
 }
 
 std::optional<Answer> VelmModel::answer(const Request& request, qint64 nowMs) {
@@ -217,6 +263,24 @@ std::optional<Answer> VelmModel::answer(const Request& request, qint64 nowMs) {
         return moveBlind(request, +1, nowMs);
     case BlindStop:
         return moveBlind(request, 0, nowMs);
+    case ReadMode:
+        if (!payload.empty())
+            return std::nullopt;
+        return reply(request, Bytes{mode_});
+    case WriteMode:
+        // Only the three modes the module knows are taken.
+        if (payload.size() != 1 || payload[0] > Blinds2)
+            return std::nullopt;
+        mode_ = payload[0];
+        return reply(request, payload);
+    case ReadBlindTimes:
+        if (!payload.empty())
+            return std::nullopt;
+        return reply(request, blindTimes());
+    case WriteBlindTimes:
+        return writeBlindTimes(request);
+    case WriteName:
+        return writeName(request);
     case ReadName: {
         if (payload.size() != 1 || payload[0] < 1 || payload[0] > channels())
             return std::nullopt;

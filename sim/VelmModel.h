@@ -22,15 +22,21 @@ public:
     static constexpr uint8_t RelayStatus = 0x03;
     static constexpr uint8_t BlindUp = 0x04;
     static constexpr uint8_t BlindDown = 0x05;
+    static constexpr uint8_t ReadBlindTimes = 0x06;
+    static constexpr uint8_t WriteBlindTimes = 0x07;
     static constexpr uint8_t BlindStatus = 0x08;
     static constexpr uint8_t BlindStop = 0x09;
+    static constexpr uint8_t ReadMode = 0x20;
+    static constexpr uint8_t WriteMode = 0x21;
     static constexpr uint8_t ReadName = 0x52;
+    static constexpr uint8_t WriteName = 0x53;
 
     enum Mode : uint8_t { Relays = 0, Blinds1 = 1, Blinds2 = 2 };
     // Blind position codes of the blind status.
     enum Position : uint8_t { Between = 0, Up = 1, Down = 2 };
     static constexpr int DefaultRunTimeMs = 2000;
     static constexpr int NameBytes = 16;
+    static constexpr uint32_t DefaultBlindTimeMs = 30000;
 
     static const std::vector<VelmVariant>& variants();
     static const VelmVariant* findVariant(const QString& name);
@@ -44,6 +50,8 @@ public:
     uint8_t modeByte() const { return mode_; }
     void setModeByte(uint8_t mode) { mode_ = mode; }
     int blindCount() const;
+    // Blinds a blind status reports and the blind times cover: 2 (4 channels), 3 (6), 4 (8, 9).
+    int blindSlots() const;
 
     // Bit k-1 for channel k.
     uint16_t outputs(qint64 nowMs);
@@ -59,6 +67,10 @@ public:
     void setName(int channel, const QByteArray& name);
     int runTimeMs() const { return runTimeMs_; }
     void setRunTimeMs(int ms) { runTimeMs_ = ms > 0 ? ms : 1; }
+    // Stored travel times of blind 1 … 4 in ms; the simulated travel uses the run time instead.
+    uint32_t downTimeMs(int blind) const { return downTimesMs_.at(size_t(blind - 1)); }
+    uint32_t upTimeMs(int blind) const { return upTimesMs_.at(size_t(blind - 1)); }
+    void setBlindTimesMs(int blind, uint32_t downMs, uint32_t upMs);
     // Blind 1 … blindCount(): its position code and whether it is still moving.
     Position blindPosition(int blind, qint64 nowMs);
     bool blindMoving(int blind, qint64 nowMs);
@@ -83,6 +95,9 @@ private:
     Bytes relayStatus(qint64 nowMs);
     Bytes blindStatus(qint64 nowMs);
     std::optional<Answer> moveBlind(const Request& request, int direction, qint64 nowMs);
+    Bytes blindTimes() const;
+    std::optional<Answer> writeBlindTimes(const Request& request);
+    std::optional<Answer> writeName(const Request& request);
 
     const VelmVariant& variant_;
     uint8_t mode_ = Relays;
@@ -95,6 +110,8 @@ private:
     int runTimeMs_ = DefaultRunTimeMs;
     std::vector<QByteArray> names_;
     std::vector<Blind> blinds_;
+    std::vector<uint32_t> downTimesMs_;
+    std::vector<uint32_t> upTimesMs_;
 };
 
 } // namespace orvalis::sim

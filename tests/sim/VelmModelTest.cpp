@@ -126,5 +126,36 @@ TEST(Velm, BlindsTravelForTheirRunTimeAndStopAtTheEnd) {
     EXPECT_EQ(f.send(4, 0x08).size(), 8u) << "four channels: two positions and the voltage";
 }
 
+TEST(Velm, ModeNamesAndBlindTimesAreStoredAndReadBack) {
+    VelmFixture f;
+    EXPECT_EQ(f.send(1, 0x20), withChecksum({0x11, 0x20, 0x05, 0x01}));
+    EXPECT_EQ(f.send(0, 0x21, {2}), withChecksum({0x10, 0x21, 0x05, 0x02}));
+    EXPECT_EQ(f.velm(0).modeByte(), 2);
+    EXPECT_TRUE(f.send(0, 0x21, {3}).empty()) << "the module knows three modes";
+    EXPECT_EQ(f.velm(0).modeByte(), 2);
+
+    // Name write: channel, then a 16-byte field read up to its first zero.
+    f.send(0, 0x53, {3, 'K', 'i', 't', 0, 'x', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(f.velm(0).name(3), QByteArray("Kit"));
+    EXPECT_TRUE(f.send(0, 0x53, {9, 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).empty())
+        << "an 8-channel module has no channel 9";
+    EXPECT_TRUE(f.send(0, 0x53, {1, 'A'}).empty()) << "a name field is 16 bytes";
+
+    // Blind times: a six-channel module takes three down and three up times.
+    const Bytes times = f.send(1, 0x06);
+    ASSERT_EQ(times.size(), 36u);
+    EXPECT_EQ(Bytes(times.begin() + 3, times.begin() + 7), Bytes({0x00, 0x00, 0x75, 0x30})) << "30 s by default";
+    EXPECT_FALSE(f.send(1, 0x07, {0, 0, 0x03, 0xE8, 0, 0, 0x07, 0xD0, 0, 0x03, 0xE4, 0x18,  //
+                                  0, 0, 0x0B, 0xB8, 0, 0, 0x0F, 0xA0, 0, 0, 0x13, 0x88})
+                      .empty());
+    EXPECT_EQ(f.velm(1).downTimeMs(3), 255000u);
+    EXPECT_EQ(f.velm(1).upTimeMs(1), 3000u);
+    EXPECT_EQ(f.velm(1).upTimeMs(3), 5000u);
+    EXPECT_EQ(f.velm(1).downTimeMs(4), VelmModel::DefaultBlindTimeMs);
+    const Bytes readBack = f.send(1, 0x06);
+    EXPECT_EQ(Bytes(readBack.begin() + 27, readBack.begin() + 31), Bytes({0, 0, 0x13, 0x88})) << "up time of blind 3";
+    EXPECT_TRUE(f.send(4, 0x07, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}).empty()) << "four channels: two blinds, 16 bytes";
+}
+
 } // namespace
 } // namespace orvalis::sim::test
