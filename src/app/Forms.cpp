@@ -6,6 +6,7 @@
 #include "SettingsUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
+#include "modules/velm/ChannelUnit.h"
 #include "modules/velm/VELMUnit.h"
 
 #include <QWidget>
@@ -52,6 +53,7 @@ Forms& createForms() {
     r.forms.Form1 = create<TForm1>(r);
     r.forms.SettingsForm = create<TSettingsForm>(r);
     r.forms.VELMForm = create<TVELMForm>(r);
+    r.forms.ChannelForm = create<TChannelForm>(r);
     r.forms.FirmwareForm = create<TFirmwareForm>(r);
     r.forms.PasswordForm = create<TPasswordForm>(r);
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);

@@ -1,6 +1,7 @@
 #include "Command.h"
 
 #include "link/SerialLink.h"
+#include "link/TcpLink.h"
 
 #include <algorithm>
 
@@ -8,7 +9,9 @@ namespace orvalis {
 
 namespace {
 int handlerDepth = 0;
-}
+// Set by any handler of the running nest that disconnects TCP when it is done.
+bool disconnectTcp = false;
+} // namespace
 
 Request makeRequest(uint8_t address, uint8_t command, std::span<const uint8_t> payload, int timeout) {
     Request request;
@@ -56,13 +59,18 @@ Reply askUntilCommand(Exchange& exchange, const Request& request, int tries) {
     return reply;
 }
 
-HandlerScope::HandlerScope(Exchange& exchange) : exchange_(exchange) {
+HandlerScope::HandlerScope(Exchange& exchange, Close close) : exchange_(exchange) {
     ++handlerDepth;
+    disconnectTcp = disconnectTcp || close == Close::SerialPortAndTcp;
 }
 
 HandlerScope::~HandlerScope() {
-    if (--handlerDepth == 0)
-        exchange_.serialLink().close();
+    if (--handlerDepth != 0)
+        return;
+    exchange_.serialLink().close();
+    if (disconnectTcp)
+        exchange_.tcpLink().close();
+    disconnectTcp = false;
 }
 
 } // namespace orvalis

@@ -59,10 +59,12 @@ Reply askUntilCommand(Exchange& exchange, const Request& request, int tries = Wr
 
 // Marks one command handler. When the outermost handler returns the serial port closes, so a
 // handler that runs another (Connect runs Status) keeps the port open until both are done, and
-// the next COM send opens it again.
+// the next COM send opens it again. A page that also ends each command with a TCP disconnect
+// asks for it here; the next ETH send connects again.
 class HandlerScope {
 public:
-    explicit HandlerScope(Exchange& exchange);
+    enum class Close { SerialPort, SerialPortAndTcp };
+    explicit HandlerScope(Exchange& exchange, Close close = Close::SerialPort);
     ~HandlerScope();
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;

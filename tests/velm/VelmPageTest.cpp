@@ -1,6 +1,7 @@
 // The VELM main page against the simulator: identification in every mode and channel count,
 // status, switching and blinds with their bytes on the wire, the failure table, and the rules
 // for the serial port and the TCP connection.
+#include "BentVelm.h"
 #include "VelmPageFixture.h"
 
 #include "app/OknoGlowne.h"
@@ -23,32 +24,6 @@ namespace {
 const QColor gray(128, 128, 128);
 const QColor yellow(255, 255, 0);
 const QColor green(0, 128, 0);
-
-// A VELM module whose answers a test bends: another channel count in the version answer, or its
-// own answer (or silence) to chosen requests.
-class BentVelm : public sim::VelmModel {
-public:
-    BentVelm(int number, const char* variant)
-        : VelmModel(number, uint8_t(0x10 + number), *findVariant(QString::fromLatin1(variant))) {}
-
-    std::optional<uint8_t> reportedChannels;
-    // Sets the answer and returns true for a request it takes over.
-    std::function<bool(const sim::Request&, std::optional<sim::Answer>&)> intercept;
-
-protected:
-    sim::Bytes versionPayload() const override {
-        sim::Bytes payload = VelmModel::versionPayload();
-        if (reportedChannels)
-            payload[2] = *reportedChannels;
-        return payload;
-    }
-    std::optional<sim::Answer> answer(const sim::Request& request, qint64 nowMs) override {
-        std::optional<sim::Answer> replaced;
-        if (intercept && intercept(request, replaced))
-            return replaced;
-        return VelmModel::answer(request, nowMs);
-    }
-};
 
 // Silence, or another command code, for the name read of one channel.
 auto nameReadOf(int channel, bool silent) {

@@ -8,12 +8,16 @@
 
 namespace orvalis {
 
-void openFirmwarePage(uint8_t deviceAddress) {
+bool servicePasswordAccepted() {
     TPasswordForm* password = forms().PasswordForm;
     if (!password)
-        return;
+        return false;
     showModal(password);
-    if (!password->Password)
+    return password->Password;
+}
+
+void openFirmwarePage(uint8_t deviceAddress) {
+    if (!servicePasswordAccepted())
         return;
     forms().Form1->DeviceAdress = deviceAddress;
     showModal(forms().FirmwareForm);

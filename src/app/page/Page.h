@@ -33,7 +33,9 @@ protected:
     static Reply ask(const Request& request) { return orvalis::ask(exchange(), request); }
     static Reply askUntilCommand(const Request& request) { return orvalis::askUntilCommand(exchange(), request); }
     // Open for the whole of a command handler: the serial port closes when it ends.
-    [[nodiscard]] static HandlerScope handler() { return HandlerScope(exchange()); }
+    [[nodiscard]] static HandlerScope handler(HandlerScope::Close close = HandlerScope::Close::SerialPort) {
+        return HandlerScope(exchange(), close);
+    }
 
     // Fixes the window's size to hold every visible control, with a margin right and below.
     void fitToVisible(int margin = 10);

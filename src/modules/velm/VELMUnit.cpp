@@ -1,5 +1,6 @@
 #include "VELMUnit.h"
 
+#include "ChannelUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
@@ -322,8 +323,11 @@ void TVELMForm::moveBlind(Command command, int k) {
 }
 
 void TVELMForm::ChannelSettingsButtonClick() {
-    // Opens the channel page of this module, the one for ten or more channels when ChannelNumber
-    // says so; both pages come with their own issues and until then Options opens nothing.
+    // Modules of ten or more channels have a channel page of their own, which is not built yet:
+    // for them Options opens nothing.
+    if (ChannelNumber >= 10)
+        return;
+    showModal(forms().ChannelForm);
 }
 
 void TVELMForm::GSMSettingsButtonClick() {
