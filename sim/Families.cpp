@@ -2,35 +2,34 @@
 
 #include "VeasModel.h"
 #include "VelmModel.h"
+#include "VethModel.h"
 
 namespace orvalis::sim {
 
 namespace {
-std::unique_ptr<Module> makeVelm(int number, uint8_t address, const QString& variant, QString* error) {
-    const VelmVariant* found = VelmModel::findVariant(variant);
-    if (!found) {
-        *error = QStringLiteral("unknown VELM variant %1").arg(variant);
-        return nullptr;
-    }
-    return std::make_unique<VelmModel>(number, address, *found);
-}
-
-std::unique_ptr<Module> makeVeas(int number, uint8_t address, const QString& variant, QString* error) {
-    const VeasVariant* found = VeasModel::findVariant(variant);
-    if (!found) {
-        *error = QStringLiteral("unknown VEAS variant %1").arg(variant);
-        return nullptr;
-    }
-    return std::make_unique<VeasModel>(number, address, *found);
+// Builds a module of `Model`, whose variants are looked up by name.
+template <class Model> auto maker(const char* family) {
+    return [family](int number, uint8_t address, const QString& variant, QString* error) -> std::unique_ptr<Module> {
+        const auto* found = Model::findVariant(variant);
+        if (!found) {
+            *error = QStringLiteral("unknown %1 variant %2").arg(QLatin1String(family), variant);
+            return nullptr;
+        }
+        return std::make_unique<Model>(number, address, *found);
+    };
 }
 } // namespace
 
 const std::vector<FamilyInfo>& families() {
     // VEWP and VEDN share 0x50: the bus refuses the second module on one byte.
     static const std::vector<FamilyInfo> table{
-        {"VELM", 0x10, 16, makeVelm}, {"VETH", 0x20, 16, nullptr}, {"VECK", 0x30, 16, nullptr},
-        {"VEWP", 0x50, 0, nullptr},   {"VEDN", 0x50, 0, nullptr},  {"VEXC", 0x90, 0, nullptr},
-        {"VEAS", 0xC0, 16, makeVeas},
+        {"VELM", 0x10, 16, maker<VelmModel>("VELM")},
+        {"VETH", 0x20, 16, maker<VethModel>("VETH")},
+        {"VECK", 0x30, 16, nullptr},
+        {"VEWP", 0x50, 0, nullptr},
+        {"VEDN", 0x50, 0, nullptr},
+        {"VEXC", 0x90, 0, nullptr},
+        {"VEAS", 0xC0, 16, maker<VeasModel>("VEAS")},
     };
     return table;
 }

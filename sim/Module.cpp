@@ -69,6 +69,15 @@ void Module::setFirmware(uint8_t major, uint8_t minor) {
     firmwareMinor_ = minor;
 }
 
+QString Module::byteOption(const QString& key, const QString& value, std::optional<uint8_t>& byte) {
+    bool ok = false;
+    const uint number = value.toUInt(&ok, 0);
+    if (!ok || number > 255)
+        return QStringLiteral("%1 must be a byte").arg(key);
+    byte = uint8_t(number);
+    return {};
+}
+
 QString Module::configure(const QString& key, const QString& value) {
     if (key == QLatin1String("serial"))
         return setSerialNumber(value) ? QString() : QStringLiteral("serial must be six digits");

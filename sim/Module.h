@@ -54,6 +54,10 @@ public:
     virtual QString configure(const QString& key, const QString& value);
 
 protected:
+    // A bus-file option that is one byte, decimal or 0x hexadecimal, into `byte`; the error text,
+    // empty when taken.
+    static QString byteOption(const QString& key, const QString& value, std::optional<uint8_t>& byte);
+
     // Bytes 3 … of the firmware version answer; a family adds what its page identifies.
     virtual Bytes versionPayload() const { return {firmwareMajor_, firmwareMinor_}; }
     // A family command in application mode, or silence for a command the family does not know.

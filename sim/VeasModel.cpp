@@ -77,14 +77,8 @@ QString VeasModel::configure(const QString& key, const QString& value) {
         secondOutput_ = value == QLatin1String("yes");
         return {};
     }
-    if (key == QLatin1String("code")) {
-        bool ok = false;
-        const uint code = value.toUInt(&ok, 0);
-        if (!ok || code > 255)
-            return QStringLiteral("code must be a byte");
-        reportedCode_ = uint8_t(code);
-        return {};
-    }
+    if (key == QLatin1String("code"))
+        return byteOption(key, value, reportedCode_);
     if (key == QLatin1String("temp")) {
         const auto word = value == QLatin1String("off") ? std::optional(SensorOff)
                           : value == QLatin1String("error") ? std::optional(SensorError)
