@@ -8,6 +8,7 @@
 #include "firmware/VETHFirmwareUnit.h"
 #include "modules/velm/ChannelUnit.h"
 #include "modules/velm/VELMUnit.h"
+#include "modules/veth/VETHUnit.h"
 
 #include <QWidget>
 #include <vector>
@@ -56,6 +57,7 @@ Forms& createForms() {
     r.forms.ChannelForm = create<TChannelForm>(r);
     r.forms.FirmwareForm = create<TFirmwareForm>(r);
     r.forms.PasswordForm = create<TPasswordForm>(r);
+    r.forms.VETHForm = create<TVETHForm>(r);
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     return r.forms;

@@ -51,6 +51,14 @@ const CaptionRow velmForm[] = {
 };
 
 const CaptionRow vethForm[] = {
+    {"", "Moduły VETH", "VETH modules"},
+    {"SettingsButton", "Ustawienia", "Settings"},
+    {"ReadFWButton", "Połącz", "Connect"},
+    {"AddrLabel", "Adres", "Address"},
+    {"NameLabel", "Nazwa kanału", "Channel name"},
+    {"TempLabel", "Temperatura zmierzona", "Temperature measured"},
+    {"SetTempLabel", "Temperatura ustawiona", "Temperature set"},
+    {"OutLabel", "Stan wyjścia", "Output status"},
     {"FirmwareButton", "Firmware", "Firmware"},
     {"ReadStatusButton", "Status", "Status"},
     {"GSMSettingsButton", "GSM", "GSM"},

@@ -11,6 +11,7 @@
 #include "link/TcpLink.h"
 #include "link/UsbLink.h"
 #include "modules/velm/VELMUnit.h"
+#include "modules/veth/VETHUnit.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -196,7 +197,7 @@ void TForm1::UpdateLanguage() {
 
 // The family pages are built by their own issues; until a page exists its button opens nothing.
 void TForm1::VELMButtonClick() { showModal(forms().VELMForm); }
-void TForm1::VETHButtonClick() {}
+void TForm1::VETHButtonClick() { showModal(forms().VETHForm); }
 void TForm1::VEASButtonClick() {}
 void TForm1::VECKButtonClick() {}
 void TForm1::VEDNButtonClick() {}
