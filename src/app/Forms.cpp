@@ -6,6 +6,7 @@
 #include "SettingsUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
+#include "modules/veas/VEASUnit.h"
 #include "modules/velm/ChannelUnit.h"
 #include "modules/velm/VELMUnit.h"
 #include "modules/veth/VETHUnit.h"
@@ -60,6 +61,7 @@ Forms& createForms() {
     r.forms.VETHForm = create<TVETHForm>(r);
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
+    r.forms.VEASForm = create<TVEASForm>(r);
     return r.forms;
 }
 

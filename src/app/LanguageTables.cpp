@@ -64,6 +64,23 @@ const CaptionRow vethForm[] = {
     {"GSMSettingsButton", "GSM", "GSM"},
 };
 
+const CaptionRow veasForm[] = {
+    {"AddrLabel", "Adres", "Address"},
+    {"OptionsButton", "Ustawienia", "Settings"},
+    {"ConnectButton", "Połącz", "Connect"},
+    {"ReadAnalogButton", "Odczytaj", "Read"},
+    {"ReadTempButton", "Odczytaj", "Read"},
+    {"OutputsGB", "Wyjścia", "Outputs"},
+    {"Out1ONButton", "Wyjście 1 ON", "Output 1 ON"},
+    {"Out2ONButton", "Wyjście 2 ON", "Output 2 ON"},
+    {"Out1OFFButton", "Wyjście 1 OFF", "Output 1 OFF"},
+    {"Out2OFFButton", "Wyjście 2 OFF", "Output 2 OFF"},
+    {"AlarmONButton", "Włącz Alarm", "Alarm ON"},
+    {"AlarmOFFButton", "Wyłącz Alarm", "Alarm OFF"},
+    {"TempGB", "Temperatura", "Temperature"},
+    {"TestModeButton", "Tryb testowy", "Test mode"},
+};
+
 const CaptionRow veasOptionsForm[] = {
     {"SMSONLabel", "SMS ON", "SMS ON"},
     {"SMSOFFLabel", "SMS OFF", "SMS OFF"},
@@ -141,6 +158,7 @@ const WindowCaptions tables[] = {
     {"VELMForm", velmForm},
     {"ChannelForm", channelForm},
     {"VETHForm", vethForm},
+    {"VEASForm", veasForm},
     {"VEASOptionsForm", veasOptionsForm},
     {"VEAS_GSMForm", veasGsmForm},
 };

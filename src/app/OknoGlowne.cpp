@@ -10,6 +10,7 @@
 #include "link/SerialLink.h"
 #include "link/TcpLink.h"
 #include "link/UsbLink.h"
+#include "modules/veas/VEASUnit.h"
 #include "modules/velm/VELMUnit.h"
 #include "modules/veth/VETHUnit.h"
 
@@ -198,7 +199,7 @@ void TForm1::UpdateLanguage() {
 // The family pages are built by their own issues; until a page exists its button opens nothing.
 void TForm1::VELMButtonClick() { showModal(forms().VELMForm); }
 void TForm1::VETHButtonClick() { showModal(forms().VETHForm); }
-void TForm1::VEASButtonClick() {}
+void TForm1::VEASButtonClick() { showModal(forms().VEASForm); }
 void TForm1::VECKButtonClick() {}
 void TForm1::VEDNButtonClick() {}
 void TForm1::VEWPButtonClick() {}
