@@ -124,7 +124,7 @@ void TVEASForm::FormClose() {
 }
 
 void TVEASForm::AddrCBSelect() {
-    // Another module: nothing of the last one's controls may address it before a Connect.
+    // Another module is chosen: its commands stay hidden until it answers a Connect.
     FWLabel->clear();
     setExpanded(false);
 }
