@@ -267,19 +267,18 @@ void TChannelForm::ReadModeButtonClick() {
     const HandlerScope scope = handler();
     const Reply reply = ask(modeRead(moduleNumber()));
     const auto mode = reply.answered() ? decodeMode(reply.bytes) : std::nullopt;
-    // Checking a mode by code runs its click handler, which sets the name controls for that mode.
-    if (mode == RelayOutputs) {
-        setCheckedByCode(Blinds1ModeRB, false);
-        setCheckedByCode(Blinds2ModeRB, false);
-        setCheckedByCode(IOModeRB, true);
-        showRelayLayout();
-    } else if (mode == BlindsOneSwitch || mode == BlindsTwoSwitches) {
-        QRadioButton* chosen = mode == BlindsOneSwitch ? Blinds1ModeRB : Blinds2ModeRB;
-        for (QRadioButton* other : {IOModeRB, Blinds1ModeRB, Blinds2ModeRB})
-            if (other != chosen)
-                setCheckedByCode(other, false);
-        setCheckedByCode(chosen, true);
-        showBlindLayout();
+    QRadioButton* const buttons[] = {IOModeRB, Blinds1ModeRB, Blinds2ModeRB};
+    // Another byte is a mode this page does not know: it changes nothing.
+    if (mode && *mode < std::size(buttons)) {
+        // Checking a mode by code runs its click handler, which sets the name controls for it.
+        for (QRadioButton* button : buttons)
+            if (button != buttons[*mode])
+                setCheckedByCode(button, false);
+        setCheckedByCode(buttons[*mode], true);
+        if (*mode == RelayOutputs)
+            showRelayLayout();
+        else
+            showBlindLayout();
     }
     // Repaint before the next command holds the page again.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
