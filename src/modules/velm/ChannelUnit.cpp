@@ -55,6 +55,11 @@ int enabledChannels(int channelNumber) {
     return 0;
 }
 
+// Blinds whose time edits a read fills and a mode save enables: none below four channels.
+int blindsWithTimes(int channelNumber) {
+    return channelNumber >= 4 ? blindCount(channelNumber) : 0;
+}
+
 QString conversionError(const QString& text) {
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
 }
@@ -297,7 +302,7 @@ void TChannelForm::SaveModeButtonClick() {
             showRelayLayout();
         } else {
             showBlindLayout();
-            enableBlindTimes(blindCount(channelNumber()));
+            enableBlindTimes(blindsWithTimes(channelNumber()));
         }
     }
     // Relay mode re-reads the output configuration, which its group's code adds.
@@ -361,7 +366,7 @@ void TChannelForm::ReadBLTimesButtonClick() {
     const auto times = reply.answered() ? decodeBlindTimes(reply.bytes) : std::nullopt;
     if (!times)
         return;
-    for (int i = 0; i < blindCount(channelNumber()); ++i) {
+    for (int i = 0; i < blindsWithTimes(channelNumber()); ++i) {
         setTextUncut(BLTimeEdit[size_t(i)], QString::number(times->downMs[size_t(i)] / 1000));
         setTextUncut(UPTimeEdit[size_t(i)], QString::number(times->upMs[size_t(i)] / 1000));
     }
