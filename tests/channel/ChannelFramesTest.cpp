@@ -35,21 +35,17 @@ TEST(ChannelFrames, RequestsOnTheWire) {
     BlindTimes times;
     times.downMs = {255000, 1000, 2000, 3000};
     times.upMs = {999000, 4000, 5000, 6000};
-    const Bytes twoBlinds{0x10, 0x07, 20, 0x00, 0x03, 0xE4, 0x18, 0, 0, 0x03, 0xE8, //
-                          0x00, 0x0F, 0x3E, 0x58, 0, 0, 0x0F, 0xA0, 0};
+    const Bytes twoBlinds{0x10, 0x07, 20,   0x00, 0x03, 0xE4, 0x18, 0,    0, 0x03, 0xE8, //
+                          0x00, 0x0F, 0x3E, 0x58, 0,    0,    0x0F, 0xA0, 0};
     const Case cases[] = {
         {"mode read", modeRead(0), {0x10, 0x20, 4, 0}, 100},
         {"mode write, blinds with two switches, module 3", modeWrite(3, BlindsTwoSwitches), {0x13, 0x21, 5, 2, 0}, 100},
         {"name read of channel 9", channelPageNameRead(1, 9), {0x11, 0x52, 5, 9, 0}, 30},
         {"name write", channelNameWrite(0, 2, QStringLiteral("Kitchen")), nameFrame(0x10, 2, field("Kitchen")), 500},
-        {"a name of 16 characters has no zero",
-         channelNameWrite(0, 1, QStringLiteral("ExactlySixteen!!")),
-         nameFrame(0x10, 1, field("ExactlySixteen!!")),
-         500},
-        {"a longer name is cut at 16",
-         channelNameWrite(0, 1, QStringLiteral("ExactlySixteen!!cut")),
-         nameFrame(0x10, 1, field("ExactlySixteen!!")),
-         500},
+        {"a name of 16 characters has no zero", channelNameWrite(0, 1, QStringLiteral("ExactlySixteen!!")),
+         nameFrame(0x10, 1, field("ExactlySixteen!!")), 500},
+        {"a longer name is cut at 16", channelNameWrite(0, 1, QStringLiteral("ExactlySixteen!!cut")),
+         nameFrame(0x10, 1, field("ExactlySixteen!!")), 500},
         {"an empty name is 16 zeros", channelNameWrite(0, 3, QString()), nameFrame(0x10, 3, Bytes(16, 0)), 500},
         {"blind times read", blindTimesRead(0), {0x10, 0x06, 4, 0}, 100},
         {"blind times of 4 channels: 255 s is 00 03 E4 18", blindTimesWrite(0, 4, times), twoBlinds, 100},
@@ -101,10 +97,10 @@ TEST(ChannelFrames, SecondsOfTheTimeEdits) {
         const char* text;
         std::optional<uint32_t> ms;
     };
-    for (const Case& c : {Case{"0", 0u}, Case{"255", 255000u}, Case{"007", 7000u}, Case{"4294967", 4294967000u},
-                          Case{"4294968", std::nullopt}, Case{"", std::nullopt}, Case{"-5", std::nullopt},
-                          Case{" 5", std::nullopt}, Case{"1.5", std::nullopt}, Case{"+5", std::nullopt},
-                          Case{"99999999999999999999", std::nullopt}})
+    for (const Case& c :
+         {Case{"0", 0u}, Case{"255", 255000u}, Case{"007", 7000u}, Case{"4294967", 4294967000u},
+          Case{"4294968", std::nullopt}, Case{"", std::nullopt}, Case{"-5", std::nullopt}, Case{" 5", std::nullopt},
+          Case{"1.5", std::nullopt}, Case{"+5", std::nullopt}, Case{"99999999999999999999", std::nullopt}})
         EXPECT_EQ(secondsToMs(QString::fromLatin1(c.text)), c.ms) << '"' << c.text << '"';
 }
 

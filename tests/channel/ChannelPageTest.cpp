@@ -106,7 +106,8 @@ TEST_F(ChannelPage, OpensInTheLayoutOfTheModulesMode) {
         EXPECT_EQ(commands(), c.wire);
         for (int k = 1; k <= 9; ++k) {
             const bool named = c.names.find(char('0' + k)) != std::string::npos;
-            EXPECT_EQ(edit(numbered("Name", k, "Edit"))->text(), named ? QStringLiteral("Channel %1").arg(k) : QString())
+            EXPECT_EQ(edit(numbered("Name", k, "Edit"))->text(),
+                      named ? QStringLiteral("Channel %1").arg(k) : QString())
                 << "channel " << k;
         }
         EXPECT_EQ(channels->OUTRB[0]->title(), "Channel 1") << "the output group takes the name";
@@ -187,7 +188,8 @@ TEST_F(ChannelPage, SavedNameReachesTheModuleTheMainPageAndTheOutputGroup) {
     openChannels("VELM 0 VELM-04GD\n");
     edit("Name2Edit")->setText(QStringLiteral("Kitchen"));
     click("SaveName2Button");
-    EXPECT_EQ(requests().back(), framed({0x10, 0x53, 21, 2, 'K', 'i', 't', 'c', 'h', 'e', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(requests().back(),
+              framed({0x10, 0x53, 21, 2, 'K', 'i', 't', 'c', 'h', 'e', 'n', 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(model().name(2), QByteArray("Kitchen"));
     EXPECT_EQ(nameLabel(2), "2. Kitchen");
     EXPECT_EQ(channels->OUTRB[1]->title(), "Kitchen");
@@ -314,8 +316,8 @@ TEST_F(ChannelPage, FourChannelsSendTwoBlindsAndAShortAnswerFillsNothing) {
     click("SaveBLTimeButton");
     EXPECT_TRUE(dialogs.texts().isEmpty());
     ASSERT_EQ(requestsOf(0x07).size(), 1u);
-    EXPECT_EQ(requestsOf(0x07).front(), framed({0x10, 0x07, 20, 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20,
-                                                0, 0, 0x4E, 0x20}));
+    EXPECT_EQ(requestsOf(0x07).front(),
+              framed({0x10, 0x07, 20, 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20}));
 }
 
 TEST_F(ChannelPage, EveryCommandClosesTheSerialPort) {

@@ -14,8 +14,8 @@ constexpr int NameReadTimeout = 30;
 constexpr int NameWriteTimeout = 500;
 constexpr int BlindTimesTimeout = 100;
 
-constexpr int ModeLength = 4;                               // byte 3
-constexpr int BlindTimesLength = 3 + 2 * MaxBlinds * 4;     // bytes 3 … 34
+constexpr int ModeLength = 4;                           // byte 3
+constexpr int BlindTimesLength = 3 + 2 * MaxBlinds * 4; // bytes 3 … 34
 
 Request request(int moduleNumber, uint8_t command, std::span<const uint8_t> payload, int timeout, int needBytes) {
     Request r = makeRequest(moduleAddress(moduleNumber), command, payload, timeout);

@@ -81,8 +81,8 @@ TChannelForm::TChannelForm(QWidget* parent) : Page("ChannelForm", parent) {
 
 void TChannelForm::buildModeGroup() {
     ModeGB = place(new QGroupBox(QStringLiteral("Mode"), this), QStringLiteral("ModeGB"), {8, 8, 210, 170});
-    IOModeRB =
-        place(new QRadioButton(QStringLiteral("Relays outputs"), ModeGB), QStringLiteral("IOModeRB"), {10, 24, 190, 22});
+    IOModeRB = place(new QRadioButton(QStringLiteral("Relays outputs"), ModeGB), QStringLiteral("IOModeRB"),
+                     {10, 24, 190, 22});
     Blinds1ModeRB = place(new QRadioButton(QStringLiteral("Blinds (1 switch)"), ModeGB),
                           QStringLiteral("Blinds1ModeRB"), {10, 50, 190, 22});
     Blinds2ModeRB = place(new QRadioButton(QStringLiteral("Blinds (2 switch)"), ModeGB),
@@ -151,8 +151,7 @@ void TChannelForm::buildNamesGroup() {
 }
 
 void TChannelForm::buildOutputGroup() {
-    OutConfiguregroupBox =
-        place(new QGroupBox(this), QStringLiteral("OutConfiguregroupBox"), {8, 296, 738, 260});
+    OutConfiguregroupBox = place(new QGroupBox(this), QStringLiteral("OutConfiguregroupBox"), {8, 296, 738, 260});
     constexpr int Width = 80;
     for (int i = 0; i < MaxRows; ++i) {
         const int k = i + 1;
@@ -253,8 +252,8 @@ void TChannelForm::FormShow() {
     }
 
     ModeGB->setEnabled(true);
-    for (QWidget* control : std::initializer_list<QWidget*>{IOModeRB, Blinds1ModeRB, Blinds2ModeRB, ReadModeButton,
-                                                            SaveModeButton})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{IOModeRB, Blinds1ModeRB, Blinds2ModeRB, ReadModeButton, SaveModeButton})
         control->setEnabled(true);
     ReadModeButtonClick();
     // Relay mode reads the output and input configuration, which their groups' code adds.
