@@ -80,9 +80,9 @@ QString VeasModel::configure(const QString& key, const QString& value) {
     if (key == QLatin1String("code"))
         return byteOption(key, value, reportedCode_);
     if (key == QLatin1String("temp")) {
-        const auto word = value == QLatin1String("off") ? std::optional(SensorOff)
+        const auto word = value == QLatin1String("off")     ? std::optional(SensorOff)
                           : value == QLatin1String("error") ? std::optional(SensorError)
-                                                             : wordOption(value);
+                                                            : wordOption(value);
         if (!word)
             return QStringLiteral("temp must be off, error or a 16-bit word");
         temperature_ = *word;

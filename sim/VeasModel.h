@@ -61,8 +61,8 @@ private:
     bool secondOutput_ = true;
     bool alarm_ = false;
     bool outputs_[2] = {false, false};
-    uint16_t vin_ = 3300;      // about 12.2 V
-    uint16_t vbat_ = 3500;     // about 13 V
+    uint16_t vin_ = 3300;           // about 12.2 V
+    uint16_t vbat_ = 3500;          // about 13 V
     uint16_t temperature_ = 0x0158; // 21.5 °C
 };
 

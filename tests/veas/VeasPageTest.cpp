@@ -66,8 +66,8 @@ TEST_F(VeasPage, ConnectIdentifiesExpandsAndReadsVoltagesAndTemperature) {
     model(2).setTemperatureWord(0x0198);
     connectModule(2);
     EXPECT_EQ(label("FWLabel"), "VEAS_06   FW: 1.07 ");
-    EXPECT_EQ(requests(), (std::vector<Bytes>{framed({0xC2, 0x00, 0x04}), framed({0xC2, 0x05, 0x04}),
-                                              framed({0xC2, 0x23, 0x04})}));
+    EXPECT_EQ(requests(),
+              (std::vector<Bytes>{framed({0xC2, 0x00, 0x04}), framed({0xC2, 0x05, 0x04}), framed({0xC2, 0x23, 0x04})}));
     EXPECT_EQ(page->size(), expanded);
     EXPECT_TRUE(commandAreaShown());
     EXPECT_EQ(label("VINLabel"), "15.2 V");
@@ -83,11 +83,11 @@ TEST_F(VeasPage, CaptionsAndTextsInPolish) {
         const char* control;
         const char* text;
     };
-    for (const Caption& c : {Caption{"ConnectButton", "Połącz"}, Caption{"OptionsButton", "Ustawienia"},
-                             Caption{"AlarmONButton", "Włącz Alarm"}, Caption{"AlarmOFFButton", "Wyłącz Alarm"},
-                             Caption{"Out2OFFButton", "Wyjście 2 OFF"}, Caption{"TestModeButton", "Tryb testowy"},
-                             Caption{"ReadTempButton", "Odczytaj"}, Caption{"GSM", "GSM"},
-                             Caption{"FirmwareButton", "Firmware"}})
+    for (const Caption& c :
+         {Caption{"ConnectButton", "Połącz"}, Caption{"OptionsButton", "Ustawienia"},
+          Caption{"AlarmONButton", "Włącz Alarm"}, Caption{"AlarmOFFButton", "Wyłącz Alarm"},
+          Caption{"Out2OFFButton", "Wyjście 2 OFF"}, Caption{"TestModeButton", "Tryb testowy"},
+          Caption{"ReadTempButton", "Odczytaj"}, Caption{"GSM", "GSM"}, Caption{"FirmwareButton", "Firmware"}})
         EXPECT_EQ(button(c.control)->text(), QString::fromUtf8(c.text)) << c.control;
     EXPECT_EQ(label("AddrLabel"), "Adres");
     EXPECT_EQ(page->OutputsGB->title(), QString::fromUtf8("Wyjścia"));
@@ -126,8 +126,8 @@ TEST_F(VeasPage, ButtonsSendTheirFramesAndTheModuleFollows) {
         Bytes frame;
     };
     const Case cases[] = {
-        {"AlarmONButton", framed({0xC1, 0x0C, 0x04})},  {"AlarmOFFButton", framed({0xC1, 0x0D, 0x04})},
-        {"Out1ONButton", framed({0xC1, 0x03, 0x05, 1})}, {"Out2ONButton", framed({0xC1, 0x03, 0x05, 2})},
+        {"AlarmONButton", framed({0xC1, 0x0C, 0x04})},    {"AlarmOFFButton", framed({0xC1, 0x0D, 0x04})},
+        {"Out1ONButton", framed({0xC1, 0x03, 0x05, 1})},  {"Out2ONButton", framed({0xC1, 0x03, 0x05, 2})},
         {"Out1OFFButton", framed({0xC1, 0x04, 0x05, 1})}, {"Out2OFFButton", framed({0xC1, 0x04, 0x05, 2})},
     };
     for (const Case& c : cases) {
