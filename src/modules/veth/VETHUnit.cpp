@@ -185,7 +185,7 @@ void TVETHForm::loadNames() {
     for (int c = 1; c <= ChannelNumber; ++c) {
         const Reply reply = ask(readChannelName(moduleNumber(), c - 1));
         // A channel whose name does not come stays without one; the others are still read.
-        if (!reply.anyBytes() || !reply.answered())
+        if (!reply.answered())
             continue;
         if (const auto name = decodeChannelName(reply.bytes))
             NameRowLabel[size_t(c - 1)]->setText(*name);
