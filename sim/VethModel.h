@@ -55,7 +55,7 @@ private:
         QByteArray name;
         uint16_t temperatureWord = 0x0155; // 21.3 °C
         bool present = true;
-        uint16_t setWord = 2150;           // 21.5 °C
+        uint16_t setWord = 2150; // 21.5 °C
         bool output = false;
     };
 

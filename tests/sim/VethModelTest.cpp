@@ -1,7 +1,7 @@
 // The thermostat: identification of both variants and the code= option, channel names by index,
 // and the two status layouts byte by byte.
-#include "SimTestSupport.h"
 #include "VethModel.h"
+#include "SimTestSupport.h"
 #include "link/Frame.h"
 
 #include <gtest/gtest.h>

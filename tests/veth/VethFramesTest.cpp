@@ -73,11 +73,9 @@ TEST(VethFrames, IdentificationAndVariant) {
         const char* name;
     };
     const Case cases[] = {
-        {2, 0x02, 2, "VETH_02GD"},
-        {8, 0x14, 8, "VETH_08W"},
+        {2, 0x02, 2, "VETH_02GD"}, {8, 0x14, 8, "VETH_08W"},
         {2, 0x14, 2, "VETH_02GD"}, // the channel code is tested first
-        {0, 0x14, 8, "VETH_08W"},
-        {8, 0x02, 0, ""},
+        {0, 0x14, 8, "VETH_08W"},  {8, 0x02, 0, ""},
         {0, 0x00, 0, ""},
     };
     for (const Case& c : cases) {

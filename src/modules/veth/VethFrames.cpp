@@ -104,8 +104,8 @@ std::optional<std::vector<ChannelStatus>> decodeStatus(std::span<const uint8_t> 
         channel.temperatureWord = word(response, TemperaturesAt + 2 * i);
         channel.sensorPresent = response[PresentAt + i] != 0;
         channel.setWord = word(response, SetWordsAt + 2 * i);
-        channel.outputOn = eight ? response[EightChannelOutputsAt + i] != 0
-                                 : (response[TwoChannelOutputsAt] >> i & 1) != 0;
+        channel.outputOn =
+            eight ? response[EightChannelOutputsAt + i] != 0 : (response[TwoChannelOutputsAt] >> i & 1) != 0;
     }
     return channels;
 }
