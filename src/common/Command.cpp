@@ -39,10 +39,15 @@ Reply ask(Exchange& exchange, const Request& request) {
         reply.outcome = Reply::Outcome::WrongCommand;
         return reply;
     }
-    if (received < request.needBytes)
+    // Values lie before the frame's checksum: a frame one byte short must not have its checksum
+    // decoded as the last value. Bytes behind the frame (trailing bytes on a serial line) are
+    // no part of it either. A frame cut short has no checksum yet; all that came is data.
+    const size_t length = bytes[2] < 4 ? 0 : size_t(bytes[2]);
+    const size_t data = length == 0 ? 0 : std::min(bytes.size(), length - 1);
+    if (int(data) < request.needBytes)
         return reply;
     reply.outcome = Reply::Outcome::Answered;
-    reply.bytes = bytes;
+    reply.bytes = bytes.first(data);
     return reply;
 }
 

@@ -20,7 +20,7 @@ struct Request {
     int timeout = 100;
     // The response's byte 1 must be this code, where the page checks it.
     std::optional<uint8_t> expectCommand;
-    // The response must hold bytes 0 … needBytes-1: every byte the decoder reads.
+    // The response must hold bytes 0 … needBytes-1 before its checksum: every byte the decoder reads.
     int needBytes = 0;
 };
 
@@ -36,7 +36,7 @@ struct Reply {
         WrongCommand,
     };
     Outcome outcome = Outcome::NoAnswer;
-    // The received bytes (a view of TBuff up to receivedCount); empty unless Answered. Valid until
+    // The frame's bytes before its checksum (a view of TBuff); empty unless Answered. Valid until
     // the next exchange overwrites TBuff: decode before asking again.
     std::span<const uint8_t> bytes;
     // The exchange's hex dump of this receive; empty when nothing came.

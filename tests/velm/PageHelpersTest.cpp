@@ -121,7 +121,7 @@ TEST_F(CommandOverTcp, RequestCarriesNoStaleBytes) {
     request.needBytes = 19;
     const Reply reply = ask(exchange, request);
     ASSERT_TRUE(reply.answered());
-    EXPECT_EQ(reply.bytes.size(), 20u);
+    EXPECT_EQ(reply.bytes.size(), 19u) << "the bytes before the checksum";
     EXPECT_EQ(decodeNameField(reply.bytes.subspan(3, 16)), "Channel 3");
     EXPECT_EQ(std::count(exchange.TBuff.begin() + 20, exchange.TBuff.end(), 0xEE), 0)
         << "nothing of an earlier frame is left behind the answer";
@@ -158,6 +158,11 @@ TEST_F(CommandOverTcp, AnswersThatCountAsNone) {
 
     version.needBytes = 10;
     EXPECT_EQ(ask(exchange, version).outcome, Reply::Outcome::NoAnswer) << "shorter than the bytes it reads";
+    // The version frame is nine bytes: a command reading byte 8 would take the checksum as a value.
+    version.needBytes = 9;
+    EXPECT_EQ(ask(exchange, version).outcome, Reply::Outcome::NoAnswer) << "the checksum is no value";
+    version.needBytes = 8;
+    EXPECT_EQ(ask(exchange, version).bytes.size(), 8u);
 }
 
 } // namespace

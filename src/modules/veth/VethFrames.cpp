@@ -8,10 +8,9 @@ namespace orvalis::veth {
 
 namespace {
 
-// Frame lengths up to the checksum: the bytes a decoder reads must lie before it, so a frame one
-// byte short never has its checksum taken as a value (the last name character, a set word).
-constexpr int IdentityLength = 7 + 1;             // bytes 3 … 6
-constexpr int NameLength = 3 + NameFieldSize + 1; // bytes 3 … 18
+// Bytes each decoder reads, up to the last one.
+constexpr int IdentityLength = 7;             // bytes 3 … 6
+constexpr int NameLength = 3 + NameFieldSize; // bytes 3 … 18
 constexpr uint8_t TwoChannelCode = 2;
 constexpr uint8_t EightChannelVariantCode = 0x14;
 
@@ -32,7 +31,7 @@ int rowsOf(int channelNumber) {
 
 // The set word of the last row is the last value read.
 int statusLength(int channelNumber) {
-    return int(SetWordsAt) + 2 * rowsOf(channelNumber) + 1;
+    return int(SetWordsAt) + 2 * rowsOf(channelNumber);
 }
 
 uint16_t word(std::span<const uint8_t> bytes, size_t at) {
