@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption faultOption(QStringLiteral("fault"),
                                          QStringLiteral("ADDRESS:KIND[:COUNT[:VALUE[:PAUSE]]], e.g. 0x10:noanswer:3; "
                                                         "kinds noanswer badcrc badcmd short split trailing late drop."),
-                                         QStringLiteral("SPEC"));
+                                         QStringLiteral("FAULT"));
     const QCommandLineOption eraseOption(QStringLiteral("erase-ms"), QStringLiteral("Flash erase time (default 600)."),
                                          QStringLiteral("MS"));
     parser.addOptions({busOption, tcpOption, ptyOption, logOption, faultOption, eraseOption});
@@ -79,10 +79,10 @@ int main(int argc, char** argv) {
             << Qt::endl;
         return 2;
     }
-    for (const QString& spec : parser.values(faultOption)) {
-        const auto setting = parseFault(spec, &error);
+    for (const QString& faultText : parser.values(faultOption)) {
+        const auto setting = parseFault(faultText, &error);
         if (!setting) {
-            err << "--fault " << spec << ": " << error << Qt::endl;
+            err << "--fault " << faultText << ": " << error << Qt::endl;
             return 2;
         }
         bus.faults().set(setting->address, setting->fault);
