@@ -4,6 +4,7 @@
 #include "app/OknoGlowne.h"
 #include "link/Frame.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 
@@ -37,6 +38,13 @@ Forms& SimPageFixture::serve(const char* busText, Line line, const char* languag
     }
     writeSettings(settings + "[Language]\nActive=" + language + "\n");
     return start();
+}
+
+void SimPageFixture::openFrom(QPushButton* familyButton, QWidget* page) {
+    familyButton->click();
+    pageWindow = page;
+    ASSERT_EQ(dialogs.opened.size(), 1u);
+    ASSERT_EQ(static_cast<QWidget*>(dialogs.opened.front()), page);
 }
 
 QPushButton* SimPageFixture::button(const char* name) {

@@ -23,6 +23,9 @@ protected:
     // Serves `busText` over `line` and starts the windows with the interface `language` ("ENG" or
     // "POL"); the test then opens its page from the main window and sets `pageWindow`.
     Forms& serve(const char* busText, Line line, const char* language);
+    // Presses a family button of the main window and checks that it opened `page`, which the
+    // control helpers below then search.
+    void openFrom(QPushButton* familyButton, QWidget* page);
     // Places a module built by the test (instead of a bus-file line) before serving.
     void place(std::unique_ptr<sim::Module> module);
 

@@ -11,11 +11,8 @@ namespace orvalis::test {
 
 void VelmPageFixture::open(const char* busText, Line line, const char* language) {
     Forms& windows = serve(busText, line, language);
-    windows.Form1->VELMButton->click();
     page = windows.VELMForm;
-    pageWindow = page;
-    ASSERT_EQ(dialogs.opened.size(), 1u);
-    ASSERT_EQ(dialogs.opened.front(), page);
+    openFrom(windows.Form1->VELMButton, page);
 }
 
 void VelmPageFixture::connectModule(int number) {

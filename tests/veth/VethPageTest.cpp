@@ -52,11 +52,8 @@ protected:
 
     void open(const char* busText, Line line = Line::Tcp, const char* language = "ENG") {
         Forms& windows = serve(busText, line, language);
-        windows.Form1->VETHButton->click();
         page = windows.VETHForm;
-        pageWindow = page;
-        ASSERT_EQ(dialogs.opened.size(), 1u);
-        ASSERT_EQ(dialogs.opened.front(), page);
+        openFrom(windows.Form1->VETHButton, page);
     }
     void connectModule(int number = 0) {
         page->AddrCB->setCurrentIndex(number);
