@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "support/ResponseFrame.h"
+
 using namespace orvalis;
 using namespace orvalis::veas;
 
@@ -14,12 +16,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A response: address, command, length, payload, checksum slot.
-Bytes answer(uint8_t command, Bytes payload) {
-    Bytes frame{0xC0, command, uint8_t(payload.size() + 4)};
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    frame.push_back(0);
-    return frame;
+Bytes answer(uint8_t command, const Bytes& payload) {
+    return test::responseFrame(0xC0, command, payload);
 }
 
 // The same answer cut short: its last payload byte is missing.

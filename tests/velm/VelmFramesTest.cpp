@@ -6,6 +6,8 @@
 #include <bit>
 #include <gtest/gtest.h>
 
+#include "support/ResponseFrame.h"
+
 using namespace orvalis;
 using namespace orvalis::velm;
 
@@ -13,12 +15,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A response: address, command, length, payload, checksum slot.
-Bytes answer(uint8_t command, Bytes payload) {
-    Bytes frame{0x10, command, uint8_t(payload.size() + 4)};
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    frame.push_back(0);
-    return frame;
+Bytes answer(uint8_t command, const Bytes& payload) {
+    return test::responseFrame(0x10, command, payload);
 }
 
 // The same answer cut short before its checksum: the last payload byte is the last byte.

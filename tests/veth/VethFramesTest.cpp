@@ -21,7 +21,6 @@ Bytes answerUpTo(uint8_t command, size_t last) {
     return frame;
 }
 
-// The same bytes as a frame one byte shorter: its last payload byte would be its checksum.
 // The bytes before the checksum of a frame one byte short: the last value is missing.
 std::span<const uint8_t> oneShort(const Bytes& frame) {
     return std::span(frame).first(frame.size() - 2);
