@@ -4,15 +4,19 @@
 #include "app/SettingsPath.h"
 
 #include <QFile>
+#include <QLocale>
 
 namespace orvalis::test {
 
 void FormsFixture::SetUp() {
+    // Numbers are formatted with "." unless a test chooses another locale; none leaks into the next.
+    QLocale::setDefault(QLocale::c());
     ASSERT_TRUE(dir.isValid());
     setSettingsPathOverride(settingsFile());
 }
 
 void FormsFixture::TearDown() {
+    QLocale::setDefault(QLocale::c());
     destroyForms();
     setSettingsPathOverride(QString());
 }

@@ -28,15 +28,6 @@ const QSize expanded(371, 438);
 
 class VeasPage : public SimPageFixture {
 protected:
-    void SetUp() override {
-        SimPageFixture::SetUp();
-        QLocale::setDefault(QLocale(QLocale::English));
-    }
-    void TearDown() override {
-        QLocale::setDefault(QLocale::system());
-        SimPageFixture::TearDown();
-    }
-
     void open(const char* busText, Line line = Line::Tcp, const char* language = "ENG") {
         Forms& windows = serve(busText, line, language);
         page = windows.VEASForm;

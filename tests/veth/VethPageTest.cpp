@@ -41,15 +41,6 @@ protected:
 
 class VethPage : public SimPageFixture {
 protected:
-    void SetUp() override {
-        SimPageFixture::SetUp();
-        QLocale::setDefault(QLocale::c());
-    }
-    void TearDown() override {
-        QLocale::setDefault(QLocale::c());
-        SimPageFixture::TearDown();
-    }
-
     void open(const char* busText, Line line = Line::Tcp, const char* language = "ENG") {
         Forms& windows = serve(busText, line, language);
         page = windows.VETHForm;
