@@ -81,19 +81,7 @@ const CaptionRow veasForm[] = {
     {"TestModeButton", "Tryb testowy", "Test mode"},
 };
 
-const CaptionRow veasOptionsForm[] = {
-    {"SMSONLabel", "SMS ON", "SMS ON"},
-    {"SMSOFFLabel", "SMS OFF", "SMS OFF"},
-    {"AlarmGB", "Alarm", "Alarm"},
-    {"RFIDGB", "RFID", "RFID"},
-};
-
-const CaptionRow veasGsmForm[] = {
-    {"SMSGB", "SMS", "SMS"},
-};
-
 const CaptionRow channelForm[] = {
-    {"DefineSMSButton", "SMS", "SMS"},
     {"", "Ustawienia kanałów", "Channel options"},
     {"UpLabel", "Góra", "Up"},
     {"DownLabel", "Dół", "Down"},
@@ -159,8 +147,6 @@ const WindowCaptions tables[] = {
     {"ChannelForm", channelForm},
     {"VETHForm", vethForm},
     {"VEASForm", veasForm},
-    {"VEASOptionsForm", veasOptionsForm},
-    {"VEAS_GSMForm", veasGsmForm},
 };
 
 } // namespace

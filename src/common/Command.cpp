@@ -69,6 +69,8 @@ HandlerScope::HandlerScope(Exchange& exchange, Close close) : exchange_(exchange
     disconnectTcp = disconnectTcp || close == Close::SerialPortAndTcp;
 }
 
+void HandlerScope::keepTcpConnection() { disconnectTcp = false; }
+
 HandlerScope::~HandlerScope() {
     if (--handlerDepth != 0)
         return;

@@ -69,6 +69,10 @@ public:
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
 
+    // For the one path of a TCP-disconnecting handler that ends with the serial port alone
+    // closed: the TCP connection of the running handler stays open when it ends.
+    static void keepTcpConnection();
+
 private:
     Exchange& exchange_;
 };

@@ -119,11 +119,9 @@ HexReadResult parseIntelHex(QByteArrayView text, HexCarrier carrier) {
                 result.problem = problemAt(HexProblem::Kind::BadExtendedAddress, lineNumber);
                 return result;
             }
-            // A request carries 24 address bits; the top byte must be 0.
-            if (bytes[4] != 0) {
-                result.problem = problemAt(HexProblem::Kind::AddressTooHigh, lineNumber);
-                return result;
-            }
+            // A request carries one extended byte: the low byte of the upper 16 address bits. The
+            // upper byte is left out on purpose; files for modules whose flash is mapped high
+            // (0x0800_0000) rely on it.
             extended = bytes[5];
         } else if (type == DataRecord) {
             if (count > limit) {
@@ -201,9 +199,6 @@ QString describe(const HexProblem& problem, bool polish) {
     case Kind::BadExtendedAddress:
         return line +
                pick("rekord adresu rozszerzonego musi mieć 2 bajty.", "an extended address record must hold 2 bytes.");
-    case Kind::AddressTooHigh:
-        return line + pick("adres powyżej 16 MB nie mieści się w żądaniu programowania.",
-                           "an address above 16 MB does not fit in a programming request.");
     case Kind::TooLongForFrame:
         return line + pick("rekord z %1 bajtami danych nie mieści się w jednej ramce (najwyżej %2).",
                            "a record of %1 data bytes does not fit in one frame (at most %2).")

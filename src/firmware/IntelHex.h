@@ -50,7 +50,6 @@ struct HexProblem {
         WrongLength,
         WrongChecksum,
         BadExtendedAddress,
-        AddressTooHigh,
         TooLongForFrame,
         TooLongForUsb,
         NoData,

@@ -38,13 +38,14 @@ protected:
 };
 
 // 64 bytes at 0x000000 and 32 at 0x010100, with the end record: both extended address bytes reach the module.
-QByteArray testImage() {
-    QByteArray text = test::extendedAddressLine(0);
-    for (int i = 0; i < 4; ++i)
-        text += test::hexLine(0x00, uint16_t(16 * i), test::counting(16, 16 * i));
-    text += test::extendedAddressLine(1);
-    for (int i = 0; i < 2; ++i)
-        text += test::hexLine(0x00, uint16_t(0x100 + 16 * i), test::counting(16, 0x80 + 16 * i));
+// `upper` goes into the top byte of the type 04 records, which the module's 24-bit address leaves out.
+QByteArray testImage(int recordBytes = 16, uint8_t upper = 0) {
+    QByteArray text = test::extendedAddressLine(0, upper);
+    for (int at = 0; at < 64; at += recordBytes)
+        text += test::hexLine(0x00, uint16_t(at), test::counting(recordBytes, at));
+    text += test::extendedAddressLine(1, upper);
+    for (int at = 0; at < 32; at += recordBytes)
+        text += test::hexLine(0x00, uint16_t(0x100 + at), test::counting(recordBytes, 0x80 + at));
     return text + ":00000001FF\n";
 }
 
@@ -123,6 +124,8 @@ protected:
 };
 
 struct FullRunCase {
+    int recordBytes;
+    uint8_t upper;
     bool veth;
     const char* link;
     const char* language;
@@ -136,8 +139,9 @@ struct FullRunCase {
 
 TEST_F(FirmwarePages, FullRunProgramsTheImageTheModuleReadsBack) {
     const FullRunCase cases[] = {
-        {false, "COM", "ENG", Velm, "Bootloader mode", "Flash erased", "Finished", "Application mode", "Version: 2.05"},
-        {true, "ETH", "POL", Veth, "Tryb bootloader-a", "Flash skasowany", "Zakończono", "Tryb aplikacji",
+        {16, 0x00, false, "COM", "ENG", Velm, "Bootloader mode", "Flash erased", "Finished", "Application mode",
+         "Version: 2.05"},
+        {32, 0x08, true, "ETH", "POL", Veth, "Tryb bootloader-a", "Flash skasowany", "Zakończono", "Tryb aplikacji",
          "Wersja: 2.05"},
     };
     for (const FullRunCase& c : cases) {
@@ -145,7 +149,7 @@ TEST_F(FirmwarePages, FullRunProgramsTheImageTheModuleReadsBack) {
         connectOver(QString::fromLatin1(c.link), c.language);
         FirmwarePage* p = page(c.veth);
         p->show();
-        const QString file = writeHex(testImage());
+        const QString file = writeHex(testImage(c.recordBytes, c.upper));
 
         p->BootModeButton->click();
         EXPECT_EQ(p->StatusLabel->text(), QString::fromUtf8(c.bootloaderMode));
@@ -164,7 +168,7 @@ TEST_F(FirmwarePages, FullRunProgramsTheImageTheModuleReadsBack) {
         EXPECT_EQ(bytesOf(boot.read(0x000000, 64)), test::counting(64));
         EXPECT_EQ(bytesOf(boot.read(0x010100, 32)), test::counting(32, 0x80));
         EXPECT_EQ(boot.image().size(), 96u);
-        EXPECT_EQ(requestsOf(0xD1), 6);
+        EXPECT_EQ(requestsOf(0xD1), 96 / c.recordBytes);
 
         p->ApkModeButton->click();
         EXPECT_EQ(p->StatusLabel->text(), QString::fromUtf8(c.applicationMode));

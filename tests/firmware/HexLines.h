@@ -25,8 +25,9 @@ inline QByteArray counting(int count, int first = 0) {
     return data;
 }
 
-inline QByteArray extendedAddressLine(uint8_t extended) {
-    return hexLine(0x04, 0, QByteArray("\0", 1) + char(extended));
+// `upper` is the top byte of the 32-bit address, which the modules leave out (flash mapped at 0x0800_0000).
+inline QByteArray extendedAddressLine(uint8_t extended, uint8_t upper = 0) {
+    return hexLine(0x04, 0, QByteArray(1, char(upper)) + char(extended));
 }
 
 } // namespace orvalis::test

@@ -8,6 +8,7 @@
 #include "app/PasswordUnit.h"
 #include "app/SettingsUnit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -99,3 +100,24 @@ TEST(Captions, ItemListsAndUnsetCaptions) {
 }
 
 } // namespace
+
+// Every caption row must reach a control of its window: a row for a control that does not exist
+// would only warn at each start.
+TEST_F(Language, EveryCaptionRowNamesAControlOfItsWindow) {
+    writeSettings("[Language]\nActive=ENG\n");
+    start();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const WindowCaptions& table : captionTables()) {
+        QWidget* window = nullptr;
+        for (QWidget* w : windows)
+            if (w->objectName() == QLatin1String(table.window))
+                window = w;
+        ASSERT_NE(window, nullptr) << "no window " << table.window;
+        for (const CaptionRow& row : table.rows) {
+            if (row.control && *row.control) {
+                EXPECT_NE(window->findChild<QWidget*>(QString::fromLatin1(row.control)), nullptr)
+                    << table.window << " has no control " << row.control;
+            }
+        }
+    }
+}

@@ -234,12 +234,19 @@ TEST_F(VethPage, CaptionsInBothLanguagesAndTheDecimalComma) {
 }
 
 TEST_F(VethPage, EachCommandDisconnectsTcp) {
-    open("VETH 0 VETH_02GD\n");
+    open("VETH 0 VETH_02GD\nVETH 1 VETH_08W code=1\n");
     connectModule(0);
     EXPECT_FALSE(forms().Form1->TCPIP->isOpen());
     press("ReadStatusButton");
     EXPECT_FALSE(forms().Form1->TCPIP->isOpen());
     EXPECT_EQ(commands().back(), 0x03);
+
+    // An unknown module closes only the serial port: the connection stays for the next command.
+    connectModule(1);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Invalid device")});
+    EXPECT_TRUE(forms().Form1->TCPIP->isOpen());
+    connectModule(0);
+    EXPECT_FALSE(forms().Form1->TCPIP->isOpen());
 }
 
 TEST_F(VethPage, AddressChangeAndShowReset) {

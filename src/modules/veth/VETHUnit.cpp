@@ -171,6 +171,8 @@ bool TVETHForm::identify() {
     const int channels = channelCountOf(*identity);
     if (channels == 0) {
         showMessage(QStringLiteral("Invalid device"));
+        // Only the serial port closes on this path: the network module stays connected.
+        HandlerScope::keepTcpConnection();
         return false;
     }
     ChannelNumber = channels;
