@@ -6,6 +6,7 @@
 #include "Module.h"
 #include "app/OknoGlowne.h"
 #include "app/SNUnit.h"
+#include "app/SettingsPath.h"
 #include "app/SettingsUnit.h"
 #include "link/SerialPortNames.h"
 #include "link/TcpLink.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -328,3 +330,17 @@ TEST(SerialPortNames, StableNamesReplaceTheNodesTheyPointTo) {
 }
 
 } // namespace
+
+// Where Settings.ini lives: beside a tool unpacked in a folder of the user's, never beside an
+// installed one (also when root could write there).
+TEST(SettingsPath, InstalledToolKeepsItInTheUsersConfigFolder) {
+    QTemporaryDir unpacked;
+    const QString config = QStringLiteral("/home/user/.config");
+    const QString inConfig = QStringLiteral("/home/user/.config/orvalis/Settings.ini");
+    EXPECT_EQ(settingsPathFor(unpacked.path(), config), unpacked.filePath(QStringLiteral("Settings.ini")));
+    EXPECT_EQ(settingsPathFor(QStringLiteral("/usr/bin"), config), inConfig);
+    EXPECT_EQ(settingsPathFor(QStringLiteral("/usr/local/bin/"), config), inConfig);
+    EXPECT_EQ(settingsPathFor(QStringLiteral("/opt/orvalis/bin"), config), inConfig);
+    EXPECT_EQ(settingsPathFor(unpacked.filePath(QStringLiteral("missing")), config), inConfig)
+        << "a folder that cannot be written";
+}

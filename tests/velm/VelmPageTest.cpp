@@ -196,6 +196,10 @@ TEST_F(VelmPage, StatusPaintsOutputAndInputLamps) {
     EXPECT_EQ(lamp("Shape8"), yellow);
     EXPECT_EQ(lamp("InShape1"), gray);
     EXPECT_EQ(lamp("InShape2"), green);
+    // Screen readers get what the colour says.
+    EXPECT_EQ(page->findChild<QWidget*>("Shape8")->accessibleName(), "Output 8: on");
+    EXPECT_EQ(page->findChild<QWidget*>("InShape1")->accessibleName(), "Input 1: off");
+    EXPECT_EQ(page->findChild<QWidget*>("InShape2")->accessibleDescription(), "Lamp, green: input on");
 
     model(1).setOutputs(0x101);
     model(1).setInputs(0x180);
@@ -268,6 +272,8 @@ TEST_F(VelmPage, BlindRowsMoveStopAndShowTheirPictures) {
     nowMs += 2000;
     press("ReadStatusButton");
     EXPECT_EQ(picture(2), Picture::Down);
+    EXPECT_EQ(page->findChild<QWidget*>("Image2")->accessibleName(), "Blind 2: down");
+    EXPECT_EQ(page->findChild<QWidget*>("Image1")->accessibleName(), "Blind 1: up");
 
     clearLog();
     press("ON2Button");

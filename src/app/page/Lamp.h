@@ -15,6 +15,11 @@ public:
 
     explicit Lamp(QWidget* parent);
 
+    // What the lamp stands for ("Output 3"), read by screen readers with its state:
+    // "Output 3: on". Without it the lamp's objectName stands in.
+    void setMeaning(const QString& meaning);
+    bool isLit() const { return color_ != Off; }
+
     QColor brushColor() const { return color_; }
     void setBrushColor(const QColor& color);
     // `on` paints `onColor`, otherwise the gray of a lamp that is off.
@@ -24,7 +29,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void describe();
+
     QColor color_ = Off;
+    QString meaning_;
 };
 
 } // namespace orvalis

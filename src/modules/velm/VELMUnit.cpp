@@ -70,6 +70,8 @@ void TVELMForm::buildControls() {
         NameLabel[i]->setFont(nameFont);
         Shape[i] = place(new Lamp(this), numbered("Shape", k), {LampLeft, top + 2, 24, 24});
         InShape[i] = place(new Lamp(this), numbered("InShape", k), {InLampLeft, top + 2, 24, 24});
+        Shape[i]->setMeaning(QStringLiteral("Output %1").arg(k));
+        InShape[i]->setMeaning(QStringLiteral("Input %1").arg(k));
         ONButton[i] =
             place(new QPushButton(QStringLiteral("ON"), this), numbered("ON", k, "Button"), {322, top, 80, 28});
         OFFButton[i] =
@@ -84,6 +86,7 @@ void TVELMForm::buildControls() {
         // Over the output lamp, which the blind modes hide.
         Image[i] = place(new QLabel(this), numbered("Image", k), {LampLeft - 2, top, 28, 27});
         Image[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Image[i]->setAccessibleName(QStringLiteral("Blind %1").arg(k));
     }
     UPImage = place(new QLabel(this), QStringLiteral("UPImage"), {0, 0, 28, 27});
     DOWNImage = place(new QLabel(this), QStringLiteral("DOWNImage"), {0, 0, 28, 27});
@@ -276,12 +279,17 @@ void TVELMForm::paintOutputs(uint16_t bits, int channels) {
 
 void TVELMForm::showPicture(int blind, uint8_t position) {
     QLabel* picture = Image[size_t(blind - 1)];
-    if (position == Up)
+    const QString blindName = QStringLiteral("Blind %1").arg(blind);
+    if (position == Up) {
         picture->setPixmap(UPImage->pixmap());
-    else if (position == Down)
+        picture->setAccessibleName(blindName + QStringLiteral(": up"));
+    } else if (position == Down) {
         picture->setPixmap(DOWNImage->pixmap());
-    else if (position == NoPicture)
+        picture->setAccessibleName(blindName + QStringLiteral(": down"));
+    } else if (position == NoPicture) {
         picture->clear();
+        picture->setAccessibleName(blindName + QStringLiteral(": no position"));
+    }
     // Any other code leaves the picture as it was.
 }
 
