@@ -17,6 +17,7 @@ constexpr KindName kindNames[] = {
     {FaultKind::WrongCommand, "badcmd"}, {FaultKind::CutShort, "short"},
     {FaultKind::Split, "split"},         {FaultKind::Trailing, "trailing"},
     {FaultKind::Late, "late"},           {FaultKind::Drop, "drop"},
+    {FaultKind::Twin, "twin"},
 };
 
 int orDefault(int value, int fallback) {
@@ -65,6 +66,16 @@ Response applyFault(const Fault& fault, const Answer& answer) {
     case FaultKind::Drop:
         frame.resize(frame.size() / 2);
         return Response{{Chunk{answer.delayMs, frame}}, true};
+    case FaultKind::Twin: {
+        // An idle RS-485 line is high: where either sender pulls it low, a 0 bit arrives.
+        Bytes collided(frame.size() + 1, 0xFF);
+        for (size_t i = 0; i < frame.size(); ++i) {
+            collided[i] &= frame[i];
+            collided[i + 1] &= frame[i];
+        }
+        frame = collided;
+        break;
+    }
     }
     return Response{{Chunk{answer.delayMs, frame}}};
 }

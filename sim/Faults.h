@@ -19,6 +19,8 @@ enum class FaultKind {
     Trailing,      // `value` extra bytes (default 2) behind the frame
     Late,          // sent after `pauseMs` (default 300), so it lands in the next exchange
     Drop,          // the first half of the answer, then the connection drops
+    Twin,          // a second module on the same address answers too, one byte later: the
+                   // frames collide on the line (the low level wins), so the answer is garbled
 };
 
 struct Fault {

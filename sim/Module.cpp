@@ -10,8 +10,12 @@ Module::Module(QString family, int number, uint8_t address)
 
 std::optional<Answer> Module::handle(const Request& request, qint64 nowMs) {
     const uint8_t command = request.command();
-    if (command == FirmwareVersion)
-        return request.length() == 4 ? std::optional(reply(request, versionPayload())) : std::nullopt;
+    if (command == FirmwareVersion) {
+        if (request.length() != 4)
+            return std::nullopt;
+        // The bootloader knows its version and nothing of the family's identification.
+        return reply(request, bootloader_.active() ? Bytes{firmwareMajor_, firmwareMinor_} : versionPayload());
+    }
     if (Bootloader::handles(command))
         return bootloader_.handle(request);
     // The bootloader knows only its own commands.

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Print every frame and connection."));
     const QCommandLineOption faultOption(QStringLiteral("fault"),
                                          QStringLiteral("ADDRESS:KIND[:COUNT[:VALUE[:PAUSE]]], e.g. 0x10:noanswer:3; "
-                                                        "kinds noanswer badcrc badcmd short split trailing late drop."),
+                                                        "kinds noanswer badcrc badcmd short split trailing late drop twin."),
                                          QStringLiteral("FAULT"));
     const QCommandLineOption eraseOption(QStringLiteral("erase-ms"), QStringLiteral("Flash erase time (default 600)."),
                                          QStringLiteral("MS"));

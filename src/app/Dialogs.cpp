@@ -53,16 +53,28 @@ Dialogs* installed = nullptr;
 
 } // namespace
 
-Dialogs& dialogs() { return installed ? *installed : realDialogs(); }
+Dialogs& dialogs() {
+    return installed ? *installed : realDialogs();
+}
 
-void setDialogs(Dialogs* replacement) { installed = replacement; }
+void setDialogs(Dialogs* replacement) {
+    installed = replacement;
+}
 
 void showMessage(const QString& text, Dialogs::Icon icon, const QString& caption) {
     dialogs().message(text, icon, caption);
 }
 
-bool askYesNo(const QString& text, const QString& caption) { return dialogs().question(text, caption); }
+bool askYesNo(const QString& text, const QString& caption) {
+    return dialogs().question(text, caption);
+}
 
-int showModal(QDialog* dialog) { return dialog ? dialogs().showModal(dialog) : QDialog::Rejected; }
+int showModal(QDialog* dialog) {
+    return dialog ? dialogs().showModal(dialog) : QDialog::Rejected;
+}
+
+QString Dialogs::saveFile(const QString& caption, const QString& path, const QString& filter) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, path, filter);
+}
 
 } // namespace orvalis

@@ -20,6 +20,8 @@ public:
     // The chosen file, or an empty text when the user cancelled.
     virtual QString openFile(const QString& caption, const QString& directory, const QString& filter) = 0;
     virtual int showModal(QDialog* dialog) = 0;
+    // Where to write a file the user saves; empty when cancelled.
+    virtual QString saveFile(const QString& caption, const QString& path, const QString& filter);
 };
 
 // The dialogs in force: the real ones unless a test installed its own.

@@ -3,6 +3,8 @@
 #include "OknoGlowne.h"
 #include "PasswordUnit.h"
 #include "SNUnit.h"
+#include "ScanForm.h"
+#include "ToolMenu.h"
 #include "SettingsUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
@@ -62,6 +64,8 @@ Forms& createForms() {
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
+    r.forms.ScanForm = create<TScanForm>(r);
+    installToolMenu(*r.forms.Form1);
     return r.forms;
 }
 

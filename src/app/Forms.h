@@ -39,6 +39,7 @@ class TVEWPAddressForm;
 class TAnalogParamForm;
 class TVEXCForm;
 class TNewChannelForm;
+class TScanForm;
 
 struct Forms {
     TForm1* Form1 = nullptr;
@@ -73,6 +74,8 @@ struct Forms {
     TAnalogParamForm* AnalogParamForm = nullptr;
     TVEXCForm* VEXCForm = nullptr;
     TNewChannelForm* NewChannelForm = nullptr;
+    // The tool's own windows beyond the module pages, created after them.
+    TScanForm* ScanForm = nullptr;
 };
 
 // The windows of the running tool. Valid between createForms() and destroyForms().

@@ -139,6 +139,18 @@ const CaptionRow channelForm[] = {
     {"InputGB", "Wejścia", "Inputs"},
 };
 
+const CaptionRow scanForm[] = {
+    {"", "Skanowanie magistrali", "Bus scan"},
+    {"NumbersLabel", "Numery", "Numbers"},
+    {"TriesLabel", "Próby", "Tries"},
+    {"TimeoutLabel", "Czas oczekiwania (ms)", "Probe timeout (ms)"},
+    {"StartButton", "Start", "Start"},
+    {"StopButton", "Stop", "Stop"},
+    {"OpenPageButton", "Otwórz stronę", "Open page"},
+    {"ExportCSVButton", "Eksport CSV", "Export CSV"},
+    {"ExportJSONButton", "Eksport JSON", "Export JSON"},
+};
+
 const WindowCaptions tables[] = {
     {"Form1", mainWindow},
     {"SettingsForm", settingsForm},
@@ -147,6 +159,7 @@ const WindowCaptions tables[] = {
     {"ChannelForm", channelForm},
     {"VETHForm", vethForm},
     {"VEASForm", veasForm},
+    {"ScanForm", scanForm},
 };
 
 } // namespace

@@ -131,14 +131,7 @@ void Exchange::SendData(std::span<const uint8_t> Buffer) {
         SendData_USB(Buffer);
         return;
     }
-    Link* link = nullptr;
-    if (Polaczenie == QLatin1String("D2XX"))
-        link = d2xx_;
-    else if (Polaczenie == QLatin1String("COM")) {
-        serial_->setPortName(PortCOM);
-        link = serial_.get();
-    } else if (Polaczenie == QLatin1String("ETH"))
-        link = tcp_.get();
+    Link* link = selectedLink();
     if (!link)
         return;
     WaitScope scope(*this);
@@ -146,6 +139,20 @@ void Exchange::SendData(std::span<const uint8_t> Buffer) {
         return;
     link->discardInput();
     sendFramed(link, Buffer, BufferSize);
+}
+
+Link* Exchange::selectedLink() {
+    if (Polaczenie == QLatin1String("USB"))
+        return usb_;
+    if (Polaczenie == QLatin1String("D2XX"))
+        return d2xx_;
+    if (Polaczenie == QLatin1String("COM")) {
+        serial_->setPortName(PortCOM);
+        return serial_.get();
+    }
+    if (Polaczenie == QLatin1String("ETH"))
+        return tcp_.get();
+    return nullptr;
 }
 
 void Exchange::SendData_USB(std::span<const uint8_t> Buffer) {

@@ -77,6 +77,10 @@ public:
 
     Notifier& notifier() { return notifier_; }
 
+    // The link `Polaczenie` selects (the serial port named by `PortCOM`); null for none, or for
+    // USB and D2XX before their layer plugged one in.
+    Link* selectedLink();
+
 private:
     class WaitScope;
     // Waits in an event loop until `done` holds, the link fails, or `ms` pass. Returns `done()`.

@@ -20,6 +20,10 @@ bool RecordingDialogs::question(const QString& text, const QString&) {
     return yes;
 }
 
+QString RecordingDialogs::saveFile(const QString& caption, const QString& path, const QString& filter) {
+    return openFile(caption, path, filter);
+}
+
 QString RecordingDialogs::openFile(const QString&, const QString& directory, const QString& filter) {
     lastFileDirectory = directory;
     lastFileFilter = filter;

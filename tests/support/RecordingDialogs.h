@@ -26,6 +26,8 @@ public:
     bool question(const QString& text, const QString& caption) override;
     QString openFile(const QString& caption, const QString& directory, const QString& filter) override;
     int showModal(QDialog* dialog) override;
+    // Takes the next file of chooseNextFile, like openFile.
+    QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
 
     void answerNextQuestion(bool yes) { answers_.push_back(yes); }
     void chooseNextFile(const QString& path) { files_.push_back(path); }
