@@ -7,6 +7,8 @@
 #include "addons/VELM_GSMUnit.h"
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
+#include "link/SerialLink.h"
+#include "link/TcpLink.h"
 #include "modules/velm/VELMUnit.h"
 
 #include <QApplication>
@@ -32,8 +34,8 @@ const char* const gsmBus = "VELM 0 VELM-08GDA\nVELM 1 VELM-08G\nVELM 2 VELM-04GD
 class GsmPage : public SimPageFixture {
 protected:
     // Connects module `number` on the VELM page and opens the GSM page from there.
-    void open(int number = 0, const char* language = "ENG") {
-        Forms& windows = serve(gsmBus, Line::Tcp, language);
+    void open(int number = 0, const char* language = "ENG", Line line = Line::Tcp) {
+        Forms& windows = serve(gsmBus, line, language);
         openFrom(windows.Form1->VELMButton, windows.VELMForm);
         page = windows.GSMForm;
         reopen(number);
@@ -444,6 +446,28 @@ TEST_F(GsmPage, SmsWordsAndTheirConfirmation) {
     page->show();
     EXPECT_EQ(count(0x50), 0);
     EXPECT_EQ(page->SMSComboBox->currentIndex(), -1);
+}
+
+TEST_F(GsmPage, WhatEachCommandShutsAfterIt) {
+    open(0, "ENG", Line::Com);
+    page->ReadClipButton->click();
+    EXPECT_TRUE(forms().Form1->SerialPort->isOpen()) << "the CLIP and ALARM commands shut nothing";
+    page->ReadALButton->click();
+    EXPECT_TRUE(forms().Form1->SerialPort->isOpen());
+    page->ReadPINButton->click();
+    EXPECT_FALSE(forms().Form1->SerialPort->isOpen());
+    chooseSms(0);
+    EXPECT_FALSE(forms().Form1->SerialPort->isOpen());
+}
+
+TEST_F(GsmPage, WriteSmsAloneDisconnectsTcp) {
+    open(0);
+    page->ReadNumberButton[0]->click();
+    EXPECT_TRUE(forms().Form1->TCPIP->isOpen());
+    chooseSms(0);
+    page->SMSEdit->setText("ON1");
+    page->WriteSMSButton->click();
+    EXPECT_FALSE(forms().Form1->TCPIP->isOpen());
 }
 
 struct LanguageCase {
