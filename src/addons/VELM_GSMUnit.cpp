@@ -122,7 +122,7 @@ void TGSMForm::buildPinAndNumbers() {
 
 void TGSMForm::buildStatus() {
     StatusGSMGroupBox = place(new QGroupBox(QStringLiteral("Status GSM"), this), QStringLiteral("StatusGSMGroupBox"),
-                              {12, 274, 440, 118});
+                              {12, 274, 440, 124});
     const char* const captions[] = {"Status: ", "CSQ: ", "Supla:"};
     QLabel** values[] = {&StatusGSMLabel, &CSQLabel, &SuplaLabel};
     const char* const names[] = {"StatusGSMLabel", "CSQLabel", "SuplaLabel"};
@@ -136,17 +136,17 @@ void TGSMForm::buildStatus() {
                            QStringLiteral("UseGSMCheckBox"), {196, 22, 230, 20});
     AllNumbersAccessBox = place(new QCheckBox(QStringLiteral("All access"), StatusGSMGroupBox),
                                 QStringLiteral("AllNumbersAccessBox"), {196, 46, 230, 20});
-    ReadStatusGSMButton = button(StatusGSMGroupBox, "Read", QStringLiteral("ReadStatusGSMButton"), {12, 82, 90, 28});
-    WriteUseGSMButton = button(StatusGSMGroupBox, "Save", QStringLiteral("WriteUseGSMButton"), {108, 82, 90, 28});
+    ReadStatusGSMButton = button(StatusGSMGroupBox, "Read", QStringLiteral("ReadStatusGSMButton"), {12, 88, 90, 28});
+    WriteUseGSMButton = button(StatusGSMGroupBox, "Save", QStringLiteral("WriteUseGSMButton"), {108, 88, 90, 28});
     SuplaConfigButton =
-        button(StatusGSMGroupBox, "Supla configuration", QStringLiteral("SuplaConfigButton"), {236, 82, 190, 28});
+        button(StatusGSMGroupBox, "Supla configuration", QStringLiteral("SuplaConfigButton"), {236, 88, 190, 28});
     connect(ReadStatusGSMButton, &QPushButton::clicked, this, &TGSMForm::ReadStatusGSMButtonClick);
     connect(WriteUseGSMButton, &QPushButton::clicked, this, &TGSMForm::WriteUseGSMButtonClick);
 }
 
 void TGSMForm::buildSmsCommands() {
     SMSCommandGroupBox = place(new QGroupBox(QStringLiteral("SMS commands"), this),
-                               QStringLiteral("SMSCommandGroupBox"), {12, 400, 440, 60});
+                               QStringLiteral("SMSCommandGroupBox"), {12, 406, 440, 60});
     SMSComboBox = place(new QComboBox(SMSCommandGroupBox), QStringLiteral("SMSComboBox"), {12, 24, 180, 26});
     SMSEdit = edit(SMSCommandGroupBox, QStringLiteral("SMSEdit"), {200, 24, 130, 26}, SmsField);
     WriteSMSButton = button(SMSCommandGroupBox, "Save", QStringLiteral("WriteSMSButton"), {336, 23, 90, 28});
