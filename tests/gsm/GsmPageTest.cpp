@@ -509,6 +509,7 @@ TEST_P(GsmPageLanguage, CaptionsListAndConfirmation) {
 TEST_F(GsmPage, CtrlDWritesTheFactorySettings) {
     open(5); // relays, 4 channels
     page->MessBox[1]->setChecked(true);
+    page->SMSComboBox->setCurrentIndex(2); // slot 3, chosen without reading its word
 
     QTest::keyClick(page->NumberEdit[0], Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(dialogs.questions.isEmpty()) << "exactly Ctrl";
@@ -538,6 +539,11 @@ TEST_F(GsmPage, CtrlDWritesTheFactorySettings) {
     for (int slot = 1; slot <= 14; ++slot)
         EXPECT_EQ(gsm().sms(slot), QByteArray(words[slot - 1]).leftJustified(16, '\0')) << slot;
     EXPECT_EQ(page->SMSEdit->text(), "Save OK");
+
+    // Save while the confirmation shows writes the selected slot's word again.
+    clearLog();
+    page->WriteSMSButton->click();
+    EXPECT_EQ(sentFrame(), withField({0x15, 0x51, 21, 3}, "OUT3ON", 16, {}));
 }
 
 } // namespace
