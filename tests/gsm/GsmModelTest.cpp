@@ -55,8 +55,9 @@ TEST(GsmModel, OnlyTheGsmVariantsCarryIt) {
         VelmModel velm(0, 0x10, variant);
         const bool gsm = QByteArray(variant.name).mid(7).startsWith('G');
         EXPECT_EQ(velm.gsm() != nullptr, gsm) << variant.name;
-        if (gsm)
+        if (gsm) {
             EXPECT_EQ(velm.gsm()->smsSlots(), variant.channels * 7 / 2) << variant.name;
+        }
     }
 }
 

@@ -274,8 +274,8 @@ TEST_F(GsmPage, RefusedInputSendsNothing) {
         std::function<void()> act;
         const char* message;
     };
-    auto alarm = [&](QRadioButton* mode, const char* time) {
-        return [=] {
+    auto alarm = [this](QRadioButton* mode, const char* time) {
+        return [this, mode, time] {
             setCheckedByCode(mode, true);
             page->TimeEdit->setText(QString::fromLatin1(time));
             page->SaveALButton->click();
@@ -427,7 +427,7 @@ TEST_F(GsmPage, SmsWordsAndTheirConfirmation) {
 
     // Characters from 128 up are refused when typed.
     page->SMSEdit->clear();
-    for (const QString typed : {QStringLiteral("A"), QStringLiteral("ł"), QStringLiteral("B")}) {
+    for (const QString& typed : {QStringLiteral("A"), QStringLiteral("ł"), QStringLiteral("B")}) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
         QApplication::sendEvent(page->SMSEdit, &key);
     }
