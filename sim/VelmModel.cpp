@@ -34,6 +34,10 @@ VelmModel::VelmModel(int number, uint8_t address, const VelmVariant& variant)
       blinds_(MaxBlinds), downTimesMs_(MaxBlinds, DefaultBlindTimeMs), upTimesMs_(MaxBlinds, DefaultBlindTimeMs) {
     for (int c = 1; c <= variant.channels; ++c)
         names_[size_t(c - 1)] = "Channel " + QByteArray::number(c);
+    // The variants with the GSM add-on.
+    static constexpr uint8_t gsmCodes[] = {1, 2, 3, 14, 17};
+    if (std::find(std::begin(gsmCodes), std::end(gsmCodes), variant.code) != std::end(gsmCodes))
+        gsm_ = std::make_unique<GsmModel>(variant.channels);
 }
 
 bool VelmModel::hasAnalogInput() const {
@@ -290,6 +294,9 @@ std::optional<Answer> VelmModel::answer(const Request& request, qint64 nowMs) {
         return reply(request, field);
     }
     default:
+        if (gsm_)
+            if (const auto payload = gsm_->answer(request.command(), request.payload()))
+                return reply(request, *payload);
         return std::nullopt;
     }
 }

@@ -2,9 +2,11 @@
 // The relay input/output module: identification, channel names, outputs, inputs, supply voltage,
 // and roller blinds driven by pairs of outputs that travel for a run time and stop at the end.
 
+#include "GsmModel.h"
 #include "Module.h"
 
 #include <QByteArray>
+#include <memory>
 #include <vector>
 
 namespace orvalis::sim {
@@ -46,6 +48,8 @@ public:
     const VelmVariant& variant() const { return variant_; }
     int channels() const { return variant_.channels; }
     bool hasAnalogInput() const;
+    // The GSM add-on of the GSM variants; null for the others.
+    GsmModel* gsm() { return gsm_.get(); }
     // The output mode byte of the version answer; any value, so a test can send an unknown one.
     uint8_t modeByte() const { return mode_; }
     void setModeByte(uint8_t mode) { mode_ = mode; }
@@ -112,6 +116,7 @@ private:
     std::vector<Blind> blinds_;
     std::vector<uint32_t> downTimesMs_;
     std::vector<uint32_t> upTimesMs_;
+    std::unique_ptr<GsmModel> gsm_;
 };
 
 } // namespace orvalis::sim

@@ -6,6 +6,7 @@
 #include "ScanForm.h"
 #include "ToolMenu.h"
 #include "SettingsUnit.h"
+#include "addons/VELM_GSMUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
 #include "modules/veas/VEASUnit.h"
@@ -58,6 +59,7 @@ Forms& createForms() {
     r.forms.SettingsForm = create<TSettingsForm>(r);
     r.forms.VELMForm = create<TVELMForm>(r);
     r.forms.ChannelForm = create<TChannelForm>(r);
+    r.forms.GSMForm = create<TGSMForm>(r);
     r.forms.FirmwareForm = create<TFirmwareForm>(r);
     r.forms.PasswordForm = create<TPasswordForm>(r);
     r.forms.VETHForm = create<TVETHForm>(r);

@@ -32,18 +32,19 @@ Reply ask(Exchange& exchange, const Request& request) {
     exchange.SendData(buffer);
     exchange.ReadData(buffer, request.timeout, reply.dump);
     const int received = exchange.receivedCount();
+    const std::span<const uint8_t> bytes(buffer.data(), size_t(std::max(received, 0)));
+    // Values lie before the frame's checksum: a frame one byte short must not have its checksum
+    // decoded as the last value. Bytes behind the frame (trailing bytes on a serial line) are
+    // no part of it either. A frame cut short has no checksum yet; all that came is data.
+    const size_t length = bytes.size() < 3 || bytes[2] < 4 ? 0 : size_t(bytes[2]);
+    const size_t data = length == 0 ? 0 : std::min(bytes.size(), length - 1);
+    reply.arrived = bytes.first(data);
     if (!exchange.RecvData || received < 2)
         return reply;
-    const std::span<const uint8_t> bytes(buffer.data(), size_t(received));
     if (request.expectCommand && bytes[1] != *request.expectCommand) {
         reply.outcome = Reply::Outcome::WrongCommand;
         return reply;
     }
-    // Values lie before the frame's checksum: a frame one byte short must not have its checksum
-    // decoded as the last value. Bytes behind the frame (trailing bytes on a serial line) are
-    // no part of it either. A frame cut short has no checksum yet; all that came is data.
-    const size_t length = bytes[2] < 4 ? 0 : size_t(bytes[2]);
-    const size_t data = length == 0 ? 0 : std::min(bytes.size(), length - 1);
     if (int(data) < request.needBytes)
         return reply;
     reply.outcome = Reply::Outcome::Answered;

@@ -41,6 +41,10 @@ struct Reply {
     std::span<const uint8_t> bytes;
     // The exchange's hex dump of this receive; empty when nothing came.
     QString dump;
+    // The frame's bytes before its checksum as far as they came in this receive, whether or not
+    // the exchange accepted the frame (a TCP answer with a bad checksum still has them), for the
+    // few commands that only ask whether the module sent anything. Empty when nothing came.
+    std::span<const uint8_t> arrived;
 
     bool answered() const { return outcome == Outcome::Answered; }
     // Some pages only ask whether any bytes came, whatever the checksum said.

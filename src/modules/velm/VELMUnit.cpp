@@ -1,6 +1,7 @@
 #include "VELMUnit.h"
 
 #include "ChannelUnit.h"
+#include "addons/VELM_GSMUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
@@ -339,9 +340,11 @@ void TVELMForm::ChannelSettingsButtonClick() {
 }
 
 void TVELMForm::GSMSettingsButtonClick() {
-    // Opens the add-on page of ModuleType: the GSM page, or the WIFI or LAN page with its module
-    // address byte (WifiAddr, LANAddr) set to moduleAddress(moduleNumber()). Those pages come with
-    // their own issues; until then the button opens nothing.
+    // Opens the add-on page of ModuleType. The WIFI and LAN pages, which also get their module
+    // address byte (WifiAddr, LANAddr) set to moduleAddress(moduleNumber()), come with their own
+    // issues; until then those kinds open nothing.
+    if (ModuleType == QLatin1String("GSM"))
+        showModal(forms().GSMForm);
 }
 
 void TVELMForm::FirmwareButtonClick() {
