@@ -34,6 +34,12 @@ VelmModel::VelmModel(int number, uint8_t address, const VelmVariant& variant)
       blinds_(MaxBlinds), downTimesMs_(MaxBlinds, DefaultBlindTimeMs), upTimesMs_(MaxBlinds, DefaultBlindTimeMs) {
     for (int c = 1; c <= variant.channels; ++c)
         names_[size_t(c - 1)] = "Channel " + QByteArray::number(c);
+    // "VELM-08W", "VELM-06LD", "VELM-09ED": the letter after the channel count names the add-on.
+    const QByteArray addon = QByteArray(variant.name).mid(7);
+    if (addon.startsWith('W'))
+        wifi_ = std::make_unique<WifiAddon>(addon.contains("WIZ"));
+    else if (addon.startsWith('L') || addon.startsWith('E'))
+        lan_ = std::make_unique<LanAddon>();
 }
 
 bool VelmModel::hasAnalogInput() const {
@@ -290,8 +296,16 @@ std::optional<Answer> VelmModel::answer(const Request& request, qint64 nowMs) {
         return reply(request, field);
     }
     default:
-        return std::nullopt;
+        break;
     }
+    std::optional<Bytes> addonAnswer;
+    if (wifi_ && WifiAddon::handles(request.command()))
+        addonAnswer = wifi_->answer(request.command(), payload);
+    else if (lan_ && LanAddon::handles(request.command()))
+        addonAnswer = lan_->answer(request.command(), payload);
+    if (!addonAnswer)
+        return std::nullopt;
+    return reply(request, *addonAnswer);
 }
 
 } // namespace orvalis::sim

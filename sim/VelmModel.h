@@ -2,9 +2,12 @@
 // The relay input/output module: identification, channel names, outputs, inputs, supply voltage,
 // and roller blinds driven by pairs of outputs that travel for a run time and stop at the end.
 
+#include "LanAddon.h"
 #include "Module.h"
+#include "WifiAddon.h"
 
 #include <QByteArray>
+#include <memory>
 #include <vector>
 
 namespace orvalis::sim {
@@ -75,6 +78,10 @@ public:
     Position blindPosition(int blind, qint64 nowMs);
     bool blindMoving(int blind, qint64 nowMs);
 
+    // The add-on of a Wi-Fi variant (W in the name) or a LAN one (L or E); null for the others.
+    WifiAddon* wifi() { return wifi_.get(); }
+    LanAddon* lan() { return lan_.get(); }
+
     QString configure(const QString& key, const QString& value) override;
 
 protected:
@@ -112,6 +119,8 @@ private:
     std::vector<Blind> blinds_;
     std::vector<uint32_t> downTimesMs_;
     std::vector<uint32_t> upTimesMs_;
+    std::unique_ptr<WifiAddon> wifi_;
+    std::unique_ptr<LanAddon> lan_;
 };
 
 } // namespace orvalis::sim
