@@ -36,6 +36,8 @@ constexpr int MaxPort = 65535;
 constexpr int ReadTimeout = 100;
 constexpr int WriteTimeout = 500;
 constexpr int GuidTimeout = 200;
+// The WIFI and GUID pages give the credentials read longer.
+constexpr int LongReadTimeout = 200;
 
 using Guid = std::array<uint8_t, GuidBytes>;
 

@@ -4,6 +4,10 @@
 #include "PasswordUnit.h"
 #include "SNUnit.h"
 #include "SettingsUnit.h"
+#include "addons/GSMSuplaUnit.h"
+#include "addons/GUIDUnit.h"
+#include "addons/LANUnit.h"
+#include "addons/WIFIUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
 #include "modules/veas/VEASUnit.h"
@@ -62,6 +66,10 @@ Forms& createForms() {
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
+    r.forms.WIFIForm = create<TWIFIForm>(r);
+    r.forms.GUIDForm = create<TGUIDForm>(r);
+    r.forms.GSMSuplaForm = create<TGSMSuplaForm>(r);
+    r.forms.LANForm = create<TLANForm>(r);
     return r.forms;
 }
 

@@ -1,6 +1,8 @@
 #include "VELMUnit.h"
 
 #include "ChannelUnit.h"
+#include "addons/LANUnit.h"
+#include "addons/WIFIUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
@@ -331,9 +333,15 @@ void TVELMForm::ChannelSettingsButtonClick() {
 }
 
 void TVELMForm::GSMSettingsButtonClick() {
-    // Opens the add-on page of ModuleType: the GSM page, or the WIFI or LAN page with its module
-    // address byte (WifiAddr, LANAddr) set to moduleAddress(moduleNumber()). Those pages come with
-    // their own issues; until then the button opens nothing.
+    // Opens the add-on page of ModuleType, the WIFI and LAN pages addressed to this module. The
+    // GSM page comes with its own issue; until then a GSM module's button opens nothing.
+    if (ModuleType == QLatin1String("WIFI")) {
+        forms().WIFIForm->WifiAddr = moduleAddress(moduleNumber());
+        showModal(forms().WIFIForm);
+    } else if (ModuleType == QLatin1String("LAN")) {
+        forms().LANForm->LANAddr = moduleAddress(moduleNumber());
+        showModal(forms().LANForm);
+    }
 }
 
 void TVELMForm::FirmwareButtonClick() {
