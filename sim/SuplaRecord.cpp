@@ -11,7 +11,7 @@ template <size_t N> void append(Bytes& bytes, const std::array<uint8_t, N>& fiel
 } // namespace
 
 std::optional<Bytes> SuplaRecord::answer(uint8_t command, std::span<const uint8_t> payload) {
-    const bool read = command % 2 == 0 && command != WriteGuid;
+    const bool read = command == ReadCredentials || command == ReadServer || command == ReadDeviceName;
     if (read && !payload.empty())
         return std::nullopt;
     Bytes out;

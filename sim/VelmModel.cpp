@@ -40,6 +40,8 @@ VelmModel::VelmModel(int number, uint8_t address, const VelmVariant& variant)
         wifi_ = std::make_unique<WifiAddon>(addon.contains("WIZ"));
     else if (addon.startsWith('L') || addon.startsWith('E'))
         lan_ = std::make_unique<LanAddon>();
+    else if (addon.startsWith('G'))
+        gsmSupla_ = std::make_unique<GsmSuplaAddon>();
 }
 
 bool VelmModel::hasAnalogInput() const {
@@ -303,6 +305,8 @@ std::optional<Answer> VelmModel::answer(const Request& request, qint64 nowMs) {
         addonAnswer = wifi_->answer(request.command(), payload);
     else if (lan_ && LanAddon::handles(request.command()))
         addonAnswer = lan_->answer(request.command(), payload);
+    else if (gsmSupla_ && GsmSuplaAddon::handles(request.command()))
+        addonAnswer = gsmSupla_->answer(request.command(), payload);
     if (!addonAnswer)
         return std::nullopt;
     return reply(request, *addonAnswer);

@@ -2,6 +2,7 @@
 // The relay input/output module: identification, channel names, outputs, inputs, supply voltage,
 // and roller blinds driven by pairs of outputs that travel for a run time and stop at the end.
 
+#include "GsmSuplaAddon.h"
 #include "LanAddon.h"
 #include "Module.h"
 #include "WifiAddon.h"
@@ -78,9 +79,11 @@ public:
     Position blindPosition(int blind, qint64 nowMs);
     bool blindMoving(int blind, qint64 nowMs);
 
-    // The add-on of a Wi-Fi variant (W in the name) or a LAN one (L or E); null for the others.
+    // The add-on of a Wi-Fi variant (W in the name), a LAN one (L or E) or the GPRS and Supla
+    // side of a GSM one (G); null for the others.
     WifiAddon* wifi() { return wifi_.get(); }
     LanAddon* lan() { return lan_.get(); }
+    GsmSuplaAddon* gsmSupla() { return gsmSupla_.get(); }
 
     QString configure(const QString& key, const QString& value) override;
 
@@ -121,6 +124,7 @@ private:
     std::vector<uint32_t> upTimesMs_;
     std::unique_ptr<WifiAddon> wifi_;
     std::unique_ptr<LanAddon> lan_;
+    std::unique_ptr<GsmSuplaAddon> gsmSupla_;
 };
 
 } // namespace orvalis::sim

@@ -39,8 +39,12 @@ TGUIDForm::TGUIDForm(QWidget* parent) : Page("GUIDForm", parent) {
     setTypingLimit(GUIDEdit, 2 * GuidBytes);
     ReadButton = place(new QPushButton(QStringLiteral("Read"), this), QStringLiteral("ReadButton"), {10, 46, 110, 28});
     SaveButton = place(new QPushButton(QStringLiteral("Save"), this), QStringLiteral("SaveButton"), {230, 46, 110, 28});
-    filterKeyPress(GUIDEdit, [](QChar& key) {
-        key = key.toUpper();
+    filterKeyPress(GUIDEdit, [this](QChar& key) {
+        if (key >= u'a' && key <= u'f') {
+            // Typed as its capital, so the edit only ever holds the digits a GUID is shown in.
+            GUIDEdit->insert(QString(key.toUpper()));
+            key = QChar();
+        }
         const bool hexDigit = (key >= u'0' && key <= u'9') || (key >= u'A' && key <= u'F');
         if (!hexDigit && key != u'\b')
             key = QChar();
@@ -96,7 +100,7 @@ void TGUIDForm::SaveButtonClick() {
 }
 
 void TGUIDForm::pasteGuid() {
-    GUIDEdit->setText(cleanPastedGuid(QGuiApplication::clipboard()->text()));
+    setTextUncut(GUIDEdit, cleanPastedGuid(QGuiApplication::clipboard()->text()));
 }
 
 } // namespace orvalis
