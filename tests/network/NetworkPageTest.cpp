@@ -11,11 +11,13 @@
 #include "addons/WIFIUnit.h"
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
+#include "modules/veth/VETHUnit.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -559,6 +561,51 @@ TEST_F(NetworkPage, GsmSuplaReadStopsAtTheFirstSilenceWithTheButtonsEnabled) {
         EXPECT_EQ(commands(), c.sent);
         EXPECT_TRUE(bothEnabled("ReadSuplaButton", "SaveSuplaButton"));
     }
+}
+
+TEST_F(NetworkPage, EditsTakeOnlyTheKeysTheirFieldsHold) {
+    connectVelm("VELM-08W");
+    openAddon();
+    struct Case {
+        const char* edit;
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"StaticIPEdit", QStringLiteral("10a.0 .1"), QStringLiteral("10.0.1")},
+        {"LocalizationEdit", QStringLiteral("-19x99"), QStringLiteral("1999")},
+        {"PortEdit", QStringLiteral("2o01567"), QStringLiteral("20156")},
+        {"SerwerEdit", QStringLiteral("a b"), QStringLiteral("ab")},
+        {"DeviceNameEdit", QStringLiteral("Dóm ł"), QStringLiteral("Dm ")},
+    };
+    setCheckedByCode(pageWindow->findChild<QCheckBox*>(QStringLiteral("StaticIPBox")), true);
+    for (const Case& c : cases) {
+        QLineEdit* typedInto = edit(c.edit);
+        typedInto->clear();
+        // Each character as the key that types it, Polish letters too.
+        for (QChar character : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(typedInto, &press);
+        }
+        EXPECT_EQ(typedInto->text(), c.kept) << c.edit;
+    }
+}
+
+TEST_F(NetworkPage, VethOpensTheWifiPageForItsModule) {
+    open("VETH 3 VETH_08W\n");
+    TVETHForm* veth = forms().VETHForm;
+    pageWindow = veth;
+    forms().Form1->VETHButton->click();
+    veth->AddrCB->setCurrentIndex(3);
+    press("ReadFWButton");
+    ASSERT_EQ(veth->GSMSettingsButton->text(), QStringLiteral("WIFI"));
+    clearLog();
+    veth->GSMSettingsButtonClick();
+    EXPECT_EQ(dialogs.opened.back(), static_cast<QDialog*>(forms().WIFIForm));
+    EXPECT_EQ(forms().WIFIForm->WifiAddr, 0x23);
+    EXPECT_EQ(commands(), (Bytes{0x0A, 0x0C, 0x0E, 0x10, 0x12, 0x15}));
+    for (const Bytes& frame : requests())
+        EXPECT_EQ(frame[0], 0x23);
 }
 
 TEST_F(NetworkPage, CaptionsFollowTheLanguageAtShow) {
