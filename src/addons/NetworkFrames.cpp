@@ -1,5 +1,6 @@
 #include "NetworkFrames.h"
 
+#include "AddonRequest.h"
 #include "common/Windows1250.h"
 
 #include <algorithm>
@@ -60,14 +61,11 @@ const DefaultGuid defaultGuids[] = {
 };
 
 Request readRequest(uint8_t address, uint8_t command, int needBytes) {
-    Request request = makeRequest(address, command, {}, ReadTimeout);
-    request.needBytes = needBytes;
-    return request;
+    return addon::readRequest(address, command, needBytes, ReadTimeout);
 }
 
 Request writeRequest(uint8_t address, uint8_t command, const QByteArray& payload, int timeout = WriteTimeout) {
-    const auto* data = reinterpret_cast<const uint8_t*>(payload.constData());
-    return makeRequest(address, command, std::span(data, size_t(payload.size())), timeout);
+    return addon::writeRequest(address, command, payload, timeout);
 }
 
 QString addressText(std::span<const uint8_t> response, size_t at) {

@@ -1,5 +1,6 @@
 #include "SuplaFrames.h"
 
+#include "AddonRequest.h"
 #include "common/Windows1250.h"
 
 #include <algorithm>
@@ -15,18 +16,15 @@ constexpr int DeviceNameNeed = 35;  // name 3 … 34
 constexpr int UseFlagAt = 42;
 
 Request readRequest(uint8_t address, uint8_t command, int needBytes, int timeout = ReadTimeout) {
-    Request request = makeRequest(address, command, {}, timeout);
-    request.needBytes = needBytes;
-    return request;
+    return addon::readRequest(address, command, needBytes, timeout);
 }
 
 std::span<const uint8_t> field(std::span<const uint8_t> response, size_t at, size_t size) {
     return response.subspan(at, size);
 }
 
-Request writeRequest(uint8_t address, uint8_t command, const QByteArray& payload, int timeout = WriteTimeout) {
-    const auto* data = reinterpret_cast<const uint8_t*>(payload.constData());
-    return makeRequest(address, command, std::span(data, size_t(payload.size())), timeout);
+Request writeRequest(uint8_t address, uint8_t command, const QByteArray& payload) {
+    return addon::writeRequest(address, command, payload, WriteTimeout);
 }
 
 int hexDigit(QChar c) {
