@@ -11,6 +11,7 @@
 #include "addons/WIFIUnit.h"
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
+#include "link/SerialLink.h"
 #include "modules/veth/VETHUnit.h"
 
 #include <QCheckBox>
@@ -606,6 +607,31 @@ TEST_F(NetworkPage, VethOpensTheWifiPageForItsModule) {
     EXPECT_EQ(commands(), (Bytes{0x0A, 0x0C, 0x0E, 0x10, 0x12, 0x15}));
     for (const Bytes& frame : requests())
         EXPECT_EQ(frame[0], 0x23);
+}
+
+TEST_F(NetworkPage, OverTheSerialLineEachCommandLeavesThePortClosed) {
+    open("VELM 0 VELM-08W\nVELM 1 VELM-08L\n", Line::Com);
+    bus.model<sim::VelmModel>(0x10)->wifi()->supla.locationId = 7;
+    connectModule(0);
+    SerialLink* port = forms().Form1->SerialPort;
+    openAddon();
+    EXPECT_EQ(commands(), (Bytes{0x0A, 0x0C, 0x0E, 0x10, 0x12, 0x15}));
+    EXPECT_EQ(edit("LocalizationEdit")->text(), QStringLiteral("7"));
+    EXPECT_FALSE(port->isOpen());
+    edit("NetworkEdit")->setText(QStringLiteral("Zażółć"));
+    for (const char* command : {"SaveButton", "SaveSuplaButton", "ReadButton"}) {
+        press(command);
+        EXPECT_FALSE(port->isOpen()) << command;
+    }
+    EXPECT_EQ(edit("NetworkEdit")->text(), QStringLiteral("Zażółć"));
+
+    pageWindow->hide();
+    pageWindow = forms().VELMForm;
+    connectModule(1);
+    openAddon();
+    EXPECT_EQ(commands(), (Bytes{0x10, 0x0A, 0x15}));
+    EXPECT_EQ(label("StatusLabel"), QStringLiteral("ETH OFF"));
+    EXPECT_FALSE(port->isOpen());
 }
 
 TEST_F(NetworkPage, CaptionsFollowTheLanguageAtShow) {
