@@ -38,6 +38,14 @@ VelmModel::VelmModel(int number, uint8_t address, const VelmVariant& variant)
     static constexpr uint8_t gsmCodes[] = {1, 2, 3, 14, 17};
     if (std::find(std::begin(gsmCodes), std::end(gsmCodes), variant.code) != std::end(gsmCodes))
         gsm_ = std::make_unique<GsmModel>(variant.channels);
+    // "VELM-08W", "VELM-06LD", "VELM-09ED": the letter after the channel count names the add-on.
+    const QByteArray addon = QByteArray(variant.name).mid(7);
+    if (addon.startsWith('W'))
+        wifi_ = std::make_unique<WifiAddon>(addon.contains("WIZ"));
+    else if (addon.startsWith('L') || addon.startsWith('E'))
+        lan_ = std::make_unique<LanAddon>();
+    else if (addon.startsWith('G'))
+        gsmSupla_ = std::make_unique<GsmSuplaAddon>();
 }
 
 bool VelmModel::hasAnalogInput() const {
@@ -294,11 +302,20 @@ std::optional<Answer> VelmModel::answer(const Request& request, qint64 nowMs) {
         return reply(request, field);
     }
     default:
-        if (gsm_)
-            if (const auto payload = gsm_->answer(request.command(), request.payload()))
-                return reply(request, *payload);
-        return std::nullopt;
+        break;
     }
+    std::optional<Bytes> addonAnswer;
+    if (gsm_ && (addonAnswer = gsm_->answer(request.command(), payload)))
+        return reply(request, *addonAnswer);
+    if (wifi_ && WifiAddon::handles(request.command()))
+        addonAnswer = wifi_->answer(request.command(), payload);
+    else if (lan_ && LanAddon::handles(request.command()))
+        addonAnswer = lan_->answer(request.command(), payload);
+    else if (gsmSupla_ && GsmSuplaAddon::handles(request.command()))
+        addonAnswer = gsmSupla_->answer(request.command(), payload);
+    if (!addonAnswer)
+        return std::nullopt;
+    return reply(request, *addonAnswer);
 }
 
 } // namespace orvalis::sim

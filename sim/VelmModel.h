@@ -3,7 +3,10 @@
 // and roller blinds driven by pairs of outputs that travel for a run time and stop at the end.
 
 #include "GsmModel.h"
+#include "GsmSuplaAddon.h"
+#include "LanAddon.h"
 #include "Module.h"
+#include "WifiAddon.h"
 
 #include <QByteArray>
 #include <memory>
@@ -79,6 +82,12 @@ public:
     Position blindPosition(int blind, qint64 nowMs);
     bool blindMoving(int blind, qint64 nowMs);
 
+    // The add-on of a Wi-Fi variant (W in the name), a LAN one (L or E) or the GPRS and Supla
+    // side of a GSM one (G); null for the others.
+    WifiAddon* wifi() { return wifi_.get(); }
+    LanAddon* lan() { return lan_.get(); }
+    GsmSuplaAddon* gsmSupla() { return gsmSupla_.get(); }
+
     QString configure(const QString& key, const QString& value) override;
 
 protected:
@@ -117,6 +126,9 @@ private:
     std::vector<uint32_t> downTimesMs_;
     std::vector<uint32_t> upTimesMs_;
     std::unique_ptr<GsmModel> gsm_;
+    std::unique_ptr<WifiAddon> wifi_;
+    std::unique_ptr<LanAddon> lan_;
+    std::unique_ptr<GsmSuplaAddon> gsmSupla_;
 };
 
 } // namespace orvalis::sim

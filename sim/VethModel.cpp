@@ -37,6 +37,8 @@ VethModel::VethModel(int number, uint8_t address, const VethVariant& variant)
     : Module(QStringLiteral("VETH"), number, address), variant_(variant), channels_(size_t(variant.channels)) {
     for (int c = 1; c <= variant.channels; ++c)
         channels_[size_t(c - 1)].name = "Room " + QByteArray::number(c);
+    if (QByteArray(variant.name).endsWith('W'))
+        wifi_ = std::make_unique<WifiAddon>(false);
 }
 
 VethModel::Channel* VethModel::channel(int number) {
@@ -116,8 +118,12 @@ std::optional<Answer> VethModel::answer(const Request& request, qint64) {
             return std::nullopt;
         return reply(request, status());
     default:
-        return std::nullopt;
+        break;
     }
+    if (!wifi_ || !WifiAddon::handles(request.command()))
+        return std::nullopt;
+    const auto addonAnswer = wifi_->answer(request.command(), payload);
+    return addonAnswer ? std::optional<Answer>(reply(request, *addonAnswer)) : std::nullopt;
 }
 
 } // namespace orvalis::sim

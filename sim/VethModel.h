@@ -4,8 +4,10 @@
 // layout of its variant.
 
 #include "Module.h"
+#include "WifiAddon.h"
 
 #include <QByteArray>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,9 @@ public:
     void setSetWord(int channel, uint16_t word);
     void setOutput(int channel, bool on);
 
+    // The Wi-Fi add-on of the eight-channel variant; null for the two-channel one.
+    WifiAddon* wifi() { return wifi_.get(); }
+
     QString configure(const QString& key, const QString& value) override;
 
 protected:
@@ -66,6 +71,7 @@ private:
     // A variant code reported instead of the variant's own (bus option code=).
     std::optional<uint8_t> reportedCode_;
     std::vector<Channel> channels_;
+    std::unique_ptr<WifiAddon> wifi_;
 };
 
 } // namespace orvalis::sim

@@ -1,5 +1,6 @@
 #include "VELM_GSMUnit.h"
 
+#include "addons/GSMSuplaUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/KeyFilter.h"
@@ -141,6 +142,7 @@ void TGSMForm::buildStatus() {
     SuplaConfigButton =
         button(StatusGSMGroupBox, "Supla configuration", QStringLiteral("SuplaConfigButton"), {236, 88, 190, 28});
     connect(ReadStatusGSMButton, &QPushButton::clicked, this, &TGSMForm::ReadStatusGSMButtonClick);
+    connect(SuplaConfigButton, &QPushButton::clicked, this, &TGSMForm::SuplaConfigButtonClick);
     connect(WriteUseGSMButton, &QPushButton::clicked, this, &TGSMForm::WriteUseGSMButtonClick);
 }
 
@@ -330,6 +332,8 @@ void TGSMForm::WriteNumberButtonClick(int slot) {
     }
     number->setText(QStringLiteral("Save OK"));
 }
+
+void TGSMForm::SuplaConfigButtonClick() { showModal(forms().GSMSuplaForm); }
 
 void TGSMForm::ReadStatusGSMButtonClick() {
     const HandlerScope scope = handler();

@@ -85,6 +85,7 @@ public:
     void ReadNumberButtonClick(int slot);
     void WriteNumberButtonClick(int slot);
     void ReadStatusGSMButtonClick();
+    void SuplaConfigButtonClick();
     void WriteUseGSMButtonClick();
     void ReadClipButtonClick();
     void WriteClipButtonClick();

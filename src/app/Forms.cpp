@@ -7,6 +7,10 @@
 #include "ToolMenu.h"
 #include "SettingsUnit.h"
 #include "addons/VELM_GSMUnit.h"
+#include "addons/GSMSuplaUnit.h"
+#include "addons/GUIDUnit.h"
+#include "addons/LANUnit.h"
+#include "addons/WIFIUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
 #include "modules/veas/VEASUnit.h"
@@ -66,6 +70,10 @@ Forms& createForms() {
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
+    r.forms.WIFIForm = create<TWIFIForm>(r);
+    r.forms.GUIDForm = create<TGUIDForm>(r);
+    r.forms.GSMSuplaForm = create<TGSMSuplaForm>(r);
+    r.forms.LANForm = create<TLANForm>(r);
     r.forms.ScanForm = create<TScanForm>(r);
     installToolMenu(*r.forms.Form1);
     return r.forms;

@@ -7,10 +7,11 @@ namespace orvalis {
 
 namespace {
 
-// Characters of the bytes 0x80 … 0xFF; below 0x80 the code page is ASCII.
+// Characters of the bytes 0x80 … 0xFF, 0 for the five the code page leaves undefined; below 0x80
+// the code page is ASCII.
 constexpr std::array<char16_t, 128> upperHalf{
-    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160, 0x2039, 0x015A,
-    0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
+    0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021, 0x0000, 0x2030, 0x0160, 0x2039, 0x015A,
+    0x0164, 0x017D, 0x0179, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0000, 0x2122,
     0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
     0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
     0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
@@ -21,21 +22,41 @@ constexpr std::array<char16_t, 128> upperHalf{
     0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-char byteOf(QChar character) {
-    const char16_t code = character.unicode();
+QString decode(std::span<const uint8_t> bytes, bool stopAtZero) {
+    QString text;
+    for (uint8_t byte : bytes) {
+        if (byte == 0) {
+            if (stopAtZero)
+                break;
+            continue;
+        }
+        text += fromWindows1250(byte);
+    }
+    return text;
+}
+
+} // namespace
+
+char toWindows1250(QChar c) {
+    const char16_t code = c.unicode();
     if (code < 0x80)
         return char(code);
     const auto found = std::find(upperHalf.begin(), upperHalf.end(), code);
     return found == upperHalf.end() ? '?' : char(0x80 + (found - upperHalf.begin()));
 }
 
-} // namespace
+QChar fromWindows1250(uint8_t byte) {
+    if (byte < 0x80)
+        return QChar(char16_t(byte));
+    const char16_t code = upperHalf[byte - 0x80];
+    return code ? QChar(code) : QChar(u'?');
+}
 
 QString fromWindows1250(std::span<const uint8_t> bytes) {
     QString text;
     text.reserve(qsizetype(bytes.size()));
     for (uint8_t byte : bytes)
-        text.append(byte < 0x80 ? QChar(byte) : QChar(upperHalf[byte - 0x80]));
+        text.append(fromWindows1250(byte));
     return text;
 }
 
@@ -43,8 +64,20 @@ QByteArray toWindows1250(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (QChar character : text)
-        bytes.append(byteOf(character));
+        bytes.append(toWindows1250(character));
     return bytes;
 }
+
+QByteArray windows1250Field(const QString& text, int fieldSize) {
+    QByteArray field(fieldSize, '\0');
+    const qsizetype length = std::min<qsizetype>(text.size(), fieldSize);
+    for (qsizetype i = 0; i < length; ++i)
+        field[i] = toWindows1250(text.at(i));
+    return field;
+}
+
+QString windows1250UpToZero(std::span<const uint8_t> bytes) { return decode(bytes, true); }
+
+QString windows1250WithoutZeros(std::span<const uint8_t> bytes) { return decode(bytes, false); }
 
 } // namespace orvalis

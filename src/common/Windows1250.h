@@ -1,6 +1,7 @@
 #pragma once
-// The ANSI code page of the Central European systems the modules were first configured from:
-// SMS command texts and the GSM add-on's GPRS and Supla texts travel in it, one byte a character.
+// The ANSI code page of the Central European systems the modules were first configured from
+// (Windows-1250): SMS texts, the add-ons' GPRS, Supla and network texts and several names travel
+// in it, one byte a character.
 
 #include <QByteArray>
 #include <QString>
@@ -9,11 +10,21 @@
 
 namespace orvalis {
 
-// Each byte as its Windows-1250 character; the five codes the page leaves undefined come back
-// as the control character of the same code, as the system's own conversion gives them.
-QString fromWindows1250(std::span<const uint8_t> bytes);
+// The Windows-1250 byte of `c`; '?' for a character the code page has no byte for.
+char toWindows1250(QChar c);
+// The character of a byte; '?' for the five codes the code page leaves undefined.
+QChar fromWindows1250(uint8_t byte);
 
-// One byte a character; a character the code page cannot hold becomes '?'.
+// Each byte as its character, zero bytes included.
+QString fromWindows1250(std::span<const uint8_t> bytes);
+// One byte a character.
 QByteArray toWindows1250(const QString& text);
+
+// `text` one byte a character, cut to `fieldSize` bytes and zero-padded to it.
+QByteArray windows1250Field(const QString& text, int fieldSize);
+// The text of `bytes` up to the first zero byte.
+QString windows1250UpToZero(std::span<const uint8_t> bytes);
+// The text of `bytes` with every zero byte left out (fields a module pads in the middle too).
+QString windows1250WithoutZeros(std::span<const uint8_t> bytes);
 
 } // namespace orvalis

@@ -4,6 +4,7 @@
 #include "support/SimPageFixture.h"
 
 #include "VelmModel.h"
+#include "addons/GSMSuplaUnit.h"
 #include "addons/VELM_GSMUnit.h"
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
@@ -544,6 +545,17 @@ TEST_F(GsmPage, CtrlDWritesTheFactorySettings) {
     clearLog();
     page->WriteSMSButton->click();
     EXPECT_EQ(sentFrame(), withField({0x15, 0x51, 21, 3}, "OUT3ON", 16, {}));
+}
+
+TEST_F(GsmPage, SuplaConfigurationOpensTheSuplaPageOfTheModule) {
+    open(1);
+    clearLog();
+    press("SuplaConfigButton");
+    ASSERT_EQ(static_cast<QWidget*>(dialogs.opened.back()), static_cast<QWidget*>(forms().GSMSuplaForm));
+    // The Supla page reads the GPRS access first, from the same module.
+    ASSERT_FALSE(requests().empty());
+    EXPECT_EQ(requests().front()[0], 0x11);
+    EXPECT_EQ(requests().front()[1], 0x17);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "VELMUnit.h"
 
 #include "ChannelUnit.h"
+#include "addons/LANUnit.h"
 #include "addons/VELM_GSMUnit.h"
+#include "addons/WIFIUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
@@ -340,11 +342,16 @@ void TVELMForm::ChannelSettingsButtonClick() {
 }
 
 void TVELMForm::GSMSettingsButtonClick() {
-    // Opens the add-on page of ModuleType. The WIFI and LAN pages, which also get their module
-    // address byte (WifiAddr, LANAddr) set to moduleAddress(moduleNumber()), come with their own
-    // issues; until then those kinds open nothing.
-    if (ModuleType == QLatin1String("GSM"))
+    // Opens the add-on page of ModuleType, the WIFI and LAN pages addressed to this module.
+    if (ModuleType == QLatin1String("GSM")) {
         showModal(forms().GSMForm);
+    } else if (ModuleType == QLatin1String("WIFI")) {
+        forms().WIFIForm->WifiAddr = moduleAddress(moduleNumber());
+        showModal(forms().WIFIForm);
+    } else if (ModuleType == QLatin1String("LAN")) {
+        forms().LANForm->LANAddr = moduleAddress(moduleNumber());
+        showModal(forms().LANForm);
+    }
 }
 
 void TVELMForm::FirmwareButtonClick() {

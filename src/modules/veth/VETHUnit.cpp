@@ -1,5 +1,6 @@
 #include "VETHUnit.h"
 
+#include "addons/WIFIUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
@@ -228,9 +229,12 @@ void TVETHForm::SettingsButtonClick() {
 }
 
 void TVETHForm::GSMSettingsButtonClick() {
-    // "GSM" opens the VETH GSM page; "WIFI" opens the WIFI page with WifiAddr set to
-    // moduleAddress(moduleNumber()). Those pages come with their own issues; until then the
-    // button, which this page never enables, opens nothing.
+    // This page never enables the button. "WIFI" opens the WIFI page addressed to this module;
+    // the VETH GSM page comes with its own issue, so "GSM" opens nothing yet.
+    if (GSMSettingsButton->text() == QLatin1String("WIFI")) {
+        forms().WIFIForm->WifiAddr = moduleAddress(moduleNumber());
+        showModal(forms().WIFIForm);
+    }
 }
 
 void TVETHForm::FirmwareButtonClick() {
