@@ -31,7 +31,8 @@ const VelmVariant* VelmModel::findVariant(const QString& name) {
 
 VelmModel::VelmModel(int number, uint8_t address, const VelmVariant& variant)
     : Module(QStringLiteral("VELM"), number, address), variant_(variant), names_(size_t(variant.channels)),
-      blinds_(MaxBlinds), downTimesMs_(MaxBlinds, DefaultBlindTimeMs), upTimesMs_(MaxBlinds, DefaultBlindTimeMs) {
+      blinds_(MaxBlinds), downTimesMs_(MaxBlinds, DefaultBlindTimeMs), upTimesMs_(MaxBlinds, DefaultBlindTimeMs),
+      config_(variant.channels) {
     for (int c = 1; c <= variant.channels; ++c)
         names_[size_t(c - 1)] = "Channel " + QByteArray::number(c);
 }
@@ -289,8 +290,10 @@ std::optional<Answer> VelmModel::answer(const Request& request, qint64 nowMs) {
         std::copy(text.begin(), text.end(), field.begin());
         return reply(request, field);
     }
-    default:
-        return std::nullopt;
+    default: {
+        const auto stored = config_.answer(request.command(), payload);
+        return stored ? std::optional(reply(request, *stored)) : std::nullopt;
+    }
     }
 }
 

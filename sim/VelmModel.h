@@ -3,6 +3,7 @@
 // and roller blinds driven by pairs of outputs that travel for a run time and stop at the end.
 
 #include "Module.h"
+#include "VelmConfig.h"
 
 #include <QByteArray>
 #include <vector>
@@ -75,6 +76,9 @@ public:
     Position blindPosition(int blind, qint64 nowMs);
     bool blindMoving(int blind, qint64 nowMs);
 
+    // What the channel page configures per output and input.
+    VelmConfig& config() { return config_; }
+
     QString configure(const QString& key, const QString& value) override;
 
 protected:
@@ -112,6 +116,7 @@ private:
     std::vector<Blind> blinds_;
     std::vector<uint32_t> downTimesMs_;
     std::vector<uint32_t> upTimesMs_;
+    VelmConfig config_;
 };
 
 } // namespace orvalis::sim

@@ -32,7 +32,8 @@ Reply ask(Exchange& exchange, const Request& request) {
     exchange.SendData(buffer);
     exchange.ReadData(buffer, request.timeout, reply.dump);
     const int received = exchange.receivedCount();
-    if (!exchange.RecvData || received < 2)
+    const bool arrived = request.arrived == Request::Arrived::AnyBytes ? !reply.dump.isEmpty() : exchange.RecvData;
+    if (!arrived || received < 3)
         return reply;
     const std::span<const uint8_t> bytes(buffer.data(), size_t(received));
     if (request.expectCommand && bytes[1] != *request.expectCommand) {

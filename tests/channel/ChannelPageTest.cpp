@@ -81,8 +81,13 @@ TEST_F(ChannelPage, OpensInTheLayoutOfTheModulesMode) {
         {"VELM 1 VELM-06WD mode=blinds1", {754, 300}, "Blinds1ModeRB", "123", 3, {0x20, 0x06}},
         {"VELM 2 VELM-08W mode=blinds2", {754, 300}, "Blinds2ModeRB", "1234", 4, {0x20, 0x06}},
         {"VELM 3 VELM-09ED mode=blinds1", {754, 300}, "Blinds1ModeRB", "1234", 4, {0x20, 0x06}},
-        {"VELM 4 VELM-04GD", {754, 839}, "IOModeRB", "1234", 0, {0x20}},
-        {"VELM 5 VELM-09WD", {754, 839}, "IOModeRB", "123456789", 0, {0x20}},
+        {"VELM 4 VELM-04GD", {754, 839}, "IOModeRB", "1234", 0, {0x20, 0x24, 0x60, 0x61, 0x62, 0x63, 0x5E, 0x70}},
+        {"VELM 5 VELM-09WD",
+         {754, 839},
+         "IOModeRB",
+         "123456789",
+         0,
+         {0x20, 0x24, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x72, 0x5E, 0x70}},
     };
     std::string busText;
     for (const Case& c : cases)
