@@ -5,6 +5,7 @@
 #include "ChannelUnit.h"
 
 #include "app/page/Controls.h"
+#include "app/page/SmallerText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,10 +22,11 @@ namespace {
 constexpr int SmsInputs = 8;
 constexpr int RowTop = 36;
 constexpr int RowPitch = 22;
-constexpr int BoxLeft = 70;
-constexpr int BoxPitch = 48;
-constexpr int FlagLeft = 506;
-constexpr int FlagPitch = 24;
+constexpr int BoxLeft = 68;
+constexpr int BoxPitch = 50;
+constexpr int FlagLeft = 520;
+constexpr int FlagPitch = 22;
+constexpr int SmsWidth = 62;
 
 // Rows the read asks for: 1-4, 5-6 from 5 channels, 7-8 only from 8, 9 from 9.
 int rowsRead(int channelNumber) {
@@ -73,10 +75,11 @@ void TChannelForm::buildInputRow(int i) {
     const size_t r = size_t(i - 1);
     const int top = RowTop + (i - 1) * RowPitch;
     InputLabel[r] =
-        place(new QLabel(QStringLiteral("Input %1:").arg(i), InputGB), numbered("Input", i, "Label"), {6, top, 64, 20});
+        place(new QLabel(QStringLiteral("Input %1:").arg(i), InputGB), numbered("Input", i, "Label"), {6, top, 62, 20});
     for (size_t j = 0; j < MaxRows; ++j)
-        InputOutCB[r][j] = place(new QComboBox(InputGB), numbered("Input", i, "Out") + QString::number(j + 1) + "CB",
-                                 {BoxLeft + int(j) * BoxPitch, top, BoxPitch - 2, 20});
+        InputOutCB[r][j] =
+            place(smallerText(new QComboBox(InputGB)), numbered("Input", i, "Out") + QString::number(j + 1) + "CB",
+                  {BoxLeft + int(j) * BoxPitch, top, BoxPitch - 2, 20});
     auto flag = [&](const char* prefix, const char* suffix, int column) {
         return place(new QCheckBox(InputGB), numbered(prefix, i, suffix),
                      {FlagLeft + column * FlagPitch, top, FlagPitch - 4, 20});
@@ -88,10 +91,10 @@ void TChannelForm::buildInputRow(int i) {
     connect(CopyBox[r], &QCheckBox::clicked, this, [this, i] { CopyBoxClick(i); });
     if (i <= SmsInputs) {
         const int smsLeft = FlagLeft + 4 * FlagPitch;
-        SendSMS[r] =
-            place(new QCheckBox(QStringLiteral("SMS ON"), InputGB), numbered("Send", i, "SMS"), {smsLeft, top, 62, 20});
-        SendOFFSMS[r] = place(new QCheckBox(QStringLiteral("SMS OFF"), InputGB), numbered("SendOFFSMS", i),
-                              {smsLeft + 62, top, 66, 20});
+        SendSMS[r] = place(smallerText(new QCheckBox(QStringLiteral("SMS ON"), InputGB)), numbered("Send", i, "SMS"),
+                           {smsLeft, top, SmsWidth, 20});
+        SendOFFSMS[r] = place(smallerText(new QCheckBox(QStringLiteral("SMS OFF"), InputGB)), numbered("SendOFFSMS", i),
+                              {smsLeft + SmsWidth, top, SmsWidth + 6, 20});
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Dialogs.h"
 #include "app/page/Controls.h"
+#include "app/page/SmallerText.h"
 #include "common/IntegerText.h"
 
 #include <QCheckBox>
@@ -26,16 +27,18 @@ void TChannelForm::buildOutputGroup() {
         const int left = 8 + int(i) * Width;
         OUTRB[i] = place(new QGroupBox(numbered("OUT", k), OutConfiguregroupBox), numbered("OUT", k, "RB"),
                          {left, 20, 76, 70});
-        OUTItem[i][0] = place(new QRadioButton(QStringLiteral("Standard"), OUTRB[i]), QString(), {6, 20, 68, 20});
-        OUTItem[i][1] = place(new QRadioButton(QStringLiteral("Impulse"), OUTRB[i]), QString(), {6, 44, 68, 20});
+        OUTItem[i][0] =
+            place(smallerText(new QRadioButton(QStringLiteral("Standard"), OUTRB[i])), QString(), {3, 20, 72, 20});
+        OUTItem[i][1] =
+            place(smallerText(new QRadioButton(QStringLiteral("Impulse"), OUTRB[i])), QString(), {3, 44, 72, 20});
         // Any text is typed; a Save refuses what is no whole number.
         TimeOutEdit[i] =
             place(new QLineEdit(OutConfiguregroupBox), numbered("TimeOut", k, "Edit"), {left + 4, 98, 68, 24});
         TimeOutEdit[i]->setAlignment(Qt::AlignCenter);
-        MemBox[i] = place(new QCheckBox(QStringLiteral("Memory"), OutConfiguregroupBox), numbered("Mem", k, "Box"),
-                          {left + 4, 130, 74, 20});
-        AllOffBox[i] = place(new QCheckBox(QStringLiteral("React OFF"), OutConfiguregroupBox),
-                             numbered("AllOff", k, "Box"), {left + 4, 156, 74, 20});
+        MemBox[i] = place(smallerText(new QCheckBox(QStringLiteral("Memory"), OutConfiguregroupBox)),
+                          numbered("Mem", k, "Box"), {left + 2, 130, 78, 20});
+        AllOffBox[i] = place(smallerText(new QCheckBox(QStringLiteral("React OFF"), OutConfiguregroupBox)),
+                             numbered("AllOff", k, "Box"), {left + 2, 156, 78, 20});
     }
     ReadOutModeButton = place(new QPushButton(QStringLiteral("Read"), OutConfiguregroupBox),
                               QStringLiteral("ReadOutModeButton"), {8, 220, 100, 28});
