@@ -36,6 +36,23 @@ std::optional<Bytes> VelmConfig::answer(uint8_t command, std::span<const uint8_t
         return empty ? std::optional(readFlags()) : std::nullopt;
     if (command == WriteFlags)
         return writeFlags(payload);
+    // SMS texts are kept for inputs whose index (byte 3, zero-based) is below the smaller of the
+    // channel count and 8.
+    if (command == ReadSmsTexts)
+        return payload.size() == 1 && hasSmsTexts(payload) ? std::optional(readSmsTexts(payload[0] + 1)) : std::nullopt;
+    if (command == WriteSmsTexts)
+        return writeSmsTexts(payload);
+    if (command == ReadAnalog) {
+        if (!empty)
+            return std::nullopt;
+        Bytes values;
+        for (const int32_t value : {analogParameter, analogTimer})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                values.push_back(uint8_t(uint32_t(value) >> shift));
+        return values;
+    }
+    if (command == WriteAnalog)
+        return writeAnalog(payload);
     return std::nullopt;
 }
 
@@ -156,6 +173,46 @@ std::optional<Bytes> VelmConfig::writeFlags(std::span<const uint8_t> payload) {
         in.bistable = payload[start + inputs + i] & 1;
         in.copy = payload[start + 2 * inputs + i] & 1;
     }
+    return Bytes{};
+}
+
+bool VelmConfig::hasSmsTexts(std::span<const uint8_t> payload) const {
+    return !payload.empty() && payload[0] < std::min(channels_, SmsInputs);
+}
+
+Bytes VelmConfig::readSmsTexts(int input) const {
+    Bytes texts(2 * TextBytes, 0);
+    const Input& in = inputs_[size_t(input - 1)];
+    const QByteArray on = in.onText.left(TextBytes);
+    const QByteArray off = in.offText.left(TextBytes);
+    std::copy(on.begin(), on.end(), texts.begin());
+    std::copy(off.begin(), off.end(), texts.begin() + TextBytes);
+    return texts;
+}
+
+std::optional<Bytes> VelmConfig::writeSmsTexts(std::span<const uint8_t> payload) {
+    if (payload.size() != size_t(1 + 2 * TextBytes) || !hasSmsTexts(payload))
+        return std::nullopt;
+    auto text = [&](size_t at) {
+        const auto field = payload.subspan(at, TextBytes);
+        const auto end = std::find(field.begin(), field.end(), uint8_t(0));
+        return QByteArray(reinterpret_cast<const char*>(field.data()), qsizetype(end - field.begin()));
+    };
+    Input& in = inputs_[payload[0]];
+    in.onText = text(1);
+    in.offText = text(1 + TextBytes);
+    return Bytes{};
+}
+
+std::optional<Bytes> VelmConfig::writeAnalog(std::span<const uint8_t> payload) {
+    if (payload.size() != 8)
+        return std::nullopt;
+    auto longAt = [&](size_t at) {
+        return int32_t(uint32_t(payload[at]) << 24 | uint32_t(payload[at + 1]) << 16 | uint32_t(payload[at + 2]) << 8 |
+                       payload[at + 3]);
+    };
+    analogParameter = longAt(0);
+    analogTimer = longAt(4);
     return Bytes{};
 }
 

@@ -6,6 +6,8 @@
 
 #include "Response.h"
 
+#include <QByteArray>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,6 +27,11 @@ public:
     static constexpr uint8_t WriteFlags = 0x71;
     static constexpr uint8_t ReadRow9 = 0x72;
     static constexpr uint8_t WriteRow9 = 0x73;
+    static constexpr uint8_t ReadSmsTexts = 0x59;
+    static constexpr uint8_t WriteSmsTexts = 0x5A;
+    static constexpr uint8_t ReadAnalog = 0x38;
+    static constexpr uint8_t WriteAnalog = 0x39;
+    static constexpr int TextBytes = 16;
     static constexpr int MaxChannels = 9;
 
     struct Output {
@@ -42,7 +49,13 @@ public:
         bool copy = false;
         bool smsOn = false;
         bool smsOff = false;
+        // The texts sent by SMS, up to 16 bytes each (inputs 1 … 8).
+        QByteArray onText;
+        QByteArray offText;
     };
+    // The two parameters of the analog input.
+    int32_t analogParameter = 0;
+    int32_t analogTimer = 0;
 
     explicit VelmConfig(int channels);
 
@@ -63,6 +76,10 @@ private:
     std::optional<Bytes> writeSms(std::span<const uint8_t> payload);
     Bytes readFlags() const;
     std::optional<Bytes> writeFlags(std::span<const uint8_t> payload);
+    bool hasSmsTexts(std::span<const uint8_t> payload) const;
+    Bytes readSmsTexts(int input) const;
+    std::optional<Bytes> writeSmsTexts(std::span<const uint8_t> payload);
+    std::optional<Bytes> writeAnalog(std::span<const uint8_t> payload);
 
     int channels_;
     std::array<Output, MaxChannels> outputs_{};

@@ -7,7 +7,10 @@
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
 #include "modules/veas/VEASUnit.h"
+#include "modules/velm/AnalogParamUnit.h"
 #include "modules/velm/ChannelUnit.h"
+#include "modules/velm/InputSMSUnit.h"
+#include "modules/velm/NewChannelUnit.h"
 #include "modules/velm/VELMUnit.h"
 #include "modules/veth/VETHUnit.h"
 
@@ -62,6 +65,9 @@ Forms& createForms() {
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
+    r.forms.InputSMSForm = create<TInputSMSForm>(r);
+    r.forms.AnalogParamForm = create<TAnalogParamForm>(r);
+    r.forms.NewChannelForm = create<TNewChannelForm>(r);
     return r.forms;
 }
 

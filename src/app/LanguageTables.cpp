@@ -93,6 +93,7 @@ const CaptionRow veasGsmForm[] = {
 };
 
 const CaptionRow channelForm[] = {
+    {"DefineSMSButton", "SMS", "SMS"},
     {"", "Ustawienia kanałów", "Channel options"},
     {"UpLabel", "Góra", "Up"},
     {"DownLabel", "Dół", "Down"},

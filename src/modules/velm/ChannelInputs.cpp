@@ -66,9 +66,11 @@ void TChannelForm::buildInputGroup() {
     ReadInputsButton = button("Read", "ReadInputsButton", 8);
     SaveInputsButton = button("Save", "SaveInputsButton", 104);
     DefaultInputButton = button("Default", "DefaultInputButton", 200);
+    DefineSMSButton = button("SMS", "DefineSMSButton", 296);
     connect(ReadInputsButton, &QPushButton::clicked, this, &TChannelForm::ReadInputsButtonClick);
     connect(SaveInputsButton, &QPushButton::clicked, this, &TChannelForm::SaveInputsButtonClick);
     connect(DefaultInputButton, &QPushButton::clicked, this, &TChannelForm::DefaultInputButtonClick);
+    connect(DefineSMSButton, &QPushButton::clicked, this, &TChannelForm::DefineSMSButtonClick);
 }
 
 void TChannelForm::buildInputRow(int i) {

@@ -6,6 +6,7 @@
 #include "app/KeyFilter.h"
 #include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
+#include "app/page/CtrlKeys.h"
 #include "app/page/SaveConfirmation.h"
 #include "app/page/WindowDrag.h"
 #include "common/IntegerText.h"
@@ -66,6 +67,8 @@ TChannelForm::TChannelForm(QWidget* parent) : Page("ChannelForm", parent) {
     for (QWidget* group : {static_cast<QWidget*>(ModeGB), static_cast<QWidget*>(NamesGB),
                            static_cast<QWidget*>(OutConfiguregroupBox), static_cast<QWidget*>(InputGB)})
         dragWindowBy(group);
+    onCtrlKey(this, Qt::Key_P, [this] { openAnalogParameters(); });
+    onCtrlKey(this, Qt::Key_D, [this] { restoreFactoryDefaults(); });
     setFixedSize(RelayLayoutSize);
 }
 
@@ -139,6 +142,11 @@ void TChannelForm::buildNamesGroup() {
         });
         keepOnlyCharacters(NameEdit[i], isSevenBit);
     }
+}
+
+void showNoModeSelected() {
+    showMessage(languageText("Nie wybrano trybu pracy!!!", "No mode selected!!!"), Dialogs::Icon::Warning,
+                QStringLiteral("Query"));
 }
 
 TVELMForm& TChannelForm::mainPage() {
@@ -278,8 +286,10 @@ void TChannelForm::SaveModeButtonClick() {
     const bool relay = IOModeRB->isChecked();
     // With no mode chosen (a mode read that failed) there is nothing to write: any byte sent
     // would switch the module to a mode the user never picked.
-    if (!relay && !Blinds1ModeRB->isChecked() && !Blinds2ModeRB->isChecked())
+    if (!relay && !Blinds1ModeRB->isChecked() && !Blinds2ModeRB->isChecked()) {
+        showNoModeSelected();
         return;
+    }
     const uint8_t modeByte = relay ? RelayOutputs : Blinds1ModeRB->isChecked() ? BlindsOneSwitch : BlindsTwoSwitches;
     if (ask(modeWrite(moduleNumber(), modeByte)).answered()) {
         if (relay) {

@@ -79,6 +79,7 @@ public:
     QPushButton* ReadInputsButton;
     QPushButton* SaveInputsButton;
     QPushButton* DefaultInputButton;
+    QPushButton* DefineSMSButton;
 
     void FormShow() override;
     void FormClose() override;
@@ -99,6 +100,11 @@ public:
     void DefaultInputButtonClick();
     // The copy rule of input i = 1 … 9.
     void CopyBoxClick(int i);
+    void DefineSMSButtonClick();
+    // Ctrl+P: the analog parameter dialog.
+    void openAnalogParameters();
+    // Ctrl+D: every setting of the page and of the SMS dialog back to the factory's, written.
+    void restoreFactoryDefaults();
 
 private:
     void buildModeGroup();
@@ -128,6 +134,10 @@ private:
     void showBlindLayout();
     // The times of the blinds the module has; none (and the message shown) when an edit is refused.
     std::optional<velm::BlindTimes> blindTimesToSave();
+    void setFactoryValues();
 };
+
+// The message of a mode Save with no mode chosen.
+void showNoModeSelected();
 
 } // namespace orvalis

@@ -1,6 +1,7 @@
 #include "VELMUnit.h"
 
 #include "ChannelUnit.h"
+#include "NewChannelUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
@@ -323,11 +324,11 @@ void TVELMForm::moveBlind(Command command, int k) {
 }
 
 void TVELMForm::ChannelSettingsButtonClick() {
-    // Modules of ten or more channels have a channel page of their own, which is not built yet:
-    // for them Options opens nothing.
+    // Modules of ten or more channels have a channel page of their own.
     if (ChannelNumber >= 10)
-        return;
-    showModal(forms().ChannelForm);
+        showModal(forms().NewChannelForm);
+    else
+        showModal(forms().ChannelForm);
 }
 
 void TVELMForm::GSMSettingsButtonClick() {
