@@ -134,6 +134,8 @@ QString VelmModel::configure(const QString& key, const QString& value) {
         reportedCode_ = uint8_t(code);
         return {};
     }
+    if (key == QLatin1String("channels"))
+        return byteOption(key, value, reportedChannels_);
     if (key == QLatin1String("runtime")) {
         bool ok = false;
         const int ms = value.toInt(&ok);
@@ -146,7 +148,8 @@ QString VelmModel::configure(const QString& key, const QString& value) {
 }
 
 Bytes VelmModel::versionPayload() const {
-    return {firmwareMajor(), firmwareMinor(), uint8_t(variant_.channels), reportedCode_.value_or(variant_.code), mode_};
+    return {firmwareMajor(), firmwareMinor(), reportedChannels_.value_or(uint8_t(variant_.channels)),
+            reportedCode_.value_or(variant_.code), mode_};
 }
 
 std::optional<uint16_t> VelmModel::outputMask(std::span<const uint8_t> payload) const {

@@ -107,6 +107,9 @@ private:
     uint8_t mode_ = Relays;
     // A variant code reported instead of the variant's own (bus option code=).
     std::optional<uint8_t> reportedCode_;
+    // A channel count reported instead of the variant's (bus option channels=), e.g. the ten or
+    // more of the modules with a channel page of their own; the module keeps its own layouts.
+    std::optional<uint8_t> reportedChannels_;
     uint16_t outputs_ = 0;
     uint16_t inputs_ = 0;
     uint16_t supply_ = 0x0A00;

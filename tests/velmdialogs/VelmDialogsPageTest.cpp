@@ -1,7 +1,6 @@
 // The small VELM dialogs against the simulator: the input SMS dialog opened from the channel
 // page, the analog parameter dialog of Ctrl+P, and the page of modules with ten or more channels.
 #include "../channel/ChannelPageFixture.h"
-#include "../velm/BentVelm.h"
 
 #include "app/OknoGlowne.h"
 #include "link/TcpLink.h"
@@ -160,11 +159,7 @@ class NewChannelPage : public VelmDialogs {
 protected:
     void SetUp() override {
         VelmDialogs::SetUp();
-        auto module = std::make_unique<BentVelm>(0, "VELM-09WD");
-        module->reportedChannels = 12;
-        module->setModeByte(2);
-        place(std::move(module));
-        open("");
+        open("VELM 0 VELM-09WD channels=12 mode=blinds2\n");
         ASSERT_FALSE(HasFatalFailure());
         connectModule();
         clearLog();
