@@ -145,9 +145,9 @@ TEST(Velm, ModeNamesAndBlindTimesAreStoredAndReadBack) {
     const Bytes times = f.send(1, 0x06);
     ASSERT_EQ(times.size(), 36u);
     EXPECT_EQ(Bytes(times.begin() + 3, times.begin() + 7), Bytes({0x00, 0x00, 0x75, 0x30})) << "30 s by default";
-    EXPECT_FALSE(f.send(1, 0x07, {0, 0, 0x03, 0xE8, 0, 0, 0x07, 0xD0, 0, 0x03, 0xE4, 0x18, //
-                                  0, 0, 0x0B, 0xB8, 0, 0, 0x0F, 0xA0, 0, 0,    0x13, 0x88})
-                     .empty());
+    EXPECT_FALSE(f.send(1, 0x07, {0, 0, 0x03, 0xE8, 0, 0, 0x07, 0xD0, 0, 0x03, 0xE4, 0x18,  //
+                                  0, 0, 0x0B, 0xB8, 0, 0, 0x0F, 0xA0, 0, 0, 0x13, 0x88})
+                      .empty());
     EXPECT_EQ(f.velm(1).downTimeMs(3), 255000u);
     EXPECT_EQ(f.velm(1).upTimeMs(1), 3000u);
     EXPECT_EQ(f.velm(1).upTimeMs(3), 5000u);
