@@ -321,3 +321,44 @@ TEST_F(ChannelConfigCaptions, English) {
 
 } // namespace
 } // namespace orvalis::test
+
+namespace orvalis::test {
+namespace {
+
+TEST_F(ChannelConfig, OddChannelCountsStayWithinNineChannels) {
+    open("VELM 0 VELM-09WD channels=0\nVELM 1 VELM-06GD channels=5\nVELM 2 VELM-08W channels=7\n");
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        int channels;
+        std::string names;
+        size_t rowFrame;
+        size_t outputFrame;
+        size_t blindFrame;
+    };
+    const Case cases[] = {{0, "", 8, 26, 20}, {5, "12345", 10, 26, 20}, {7, "1234567", 12, 36, 28}};
+    for (int number = 0; number < 3; ++number) {
+        const Case& c = cases[number];
+        SCOPED_TRACE(c.channels);
+        reopen(number);
+        EXPECT_EQ(enabledNames(), c.names) << "the relay radio checked by the mode read enables names up to the count";
+        for (int k = 1; k <= 9; ++k)
+            edit(numbered("TimeOut", k, "Edit"))->setText(QStringLiteral("1"));
+        for (int b = 1; b <= 4; ++b) {
+            edit(numbered("BLTime", b, "Edit"))->setText(QStringLiteral("1"));
+            channels->UPTimeEdit[size_t(b - 1)]->setText(QStringLiteral("1"));
+        }
+        clearLog();
+        for (const char* button :
+             {"ReadOutModeButton", "SaveOutModeButton", "ReadInputsButton", "SaveInputsButton", "SaveBLTimeButton"})
+            click(QString::fromLatin1(button));
+        EXPECT_EQ(requestsOf(0x68).front().size(), c.rowFrame);
+        EXPECT_TRUE(requestsOf(0x73).empty()) << "no row 9 below nine channels";
+        EXPECT_EQ(requestsOf(0x25).front().size(), c.outputFrame);
+        EXPECT_EQ(requestsOf(0x07).front().size(), c.blindFrame);
+        channels->close();
+        channels = nullptr;
+    }
+}
+
+} // namespace
+} // namespace orvalis::test
