@@ -141,8 +141,10 @@ TEST_F(ChannelPage, ModeWriteWithoutAnswerKeepsTheLayoutAndStillRereads) {
     EXPECT_EQ(commands(), (Bytes{0x20, 0x06}));
     const uint8_t modeBefore = model().modeByte();
     ASSERT_FALSE(checked("IOModeRB") || checked("Blinds1ModeRB") || checked("Blinds2ModeRB"));
+    dialogs.messages.clear();
     click("SaveModeButton");
     EXPECT_TRUE(requestsOf(0x21).empty());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No mode selected!!!")});
     EXPECT_EQ(model().modeByte(), modeBefore);
 }
 
