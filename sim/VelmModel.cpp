@@ -31,7 +31,8 @@ const VelmVariant* VelmModel::findVariant(const QString& name) {
 
 VelmModel::VelmModel(int number, uint8_t address, const VelmVariant& variant)
     : Module(QStringLiteral("VELM"), number, address), variant_(variant), names_(size_t(variant.channels)),
-      blinds_(MaxBlinds), downTimesMs_(MaxBlinds, DefaultBlindTimeMs), upTimesMs_(MaxBlinds, DefaultBlindTimeMs) {
+      blinds_(MaxBlinds), downTimesMs_(MaxBlinds, DefaultBlindTimeMs), upTimesMs_(MaxBlinds, DefaultBlindTimeMs),
+      config_(variant.channels) {
     for (int c = 1; c <= variant.channels; ++c)
         names_[size_t(c - 1)] = "Channel " + QByteArray::number(c);
     // The variants with the GSM add-on.
@@ -145,6 +146,8 @@ QString VelmModel::configure(const QString& key, const QString& value) {
         reportedCode_ = uint8_t(code);
         return {};
     }
+    if (key == QLatin1String("channels"))
+        return byteOption(key, value, reportedChannels_);
     if (key == QLatin1String("runtime")) {
         bool ok = false;
         const int ms = value.toInt(&ok);
@@ -157,7 +160,8 @@ QString VelmModel::configure(const QString& key, const QString& value) {
 }
 
 Bytes VelmModel::versionPayload() const {
-    return {firmwareMajor(), firmwareMinor(), uint8_t(variant_.channels), reportedCode_.value_or(variant_.code), mode_};
+    return {firmwareMajor(), firmwareMinor(), reportedChannels_.value_or(uint8_t(variant_.channels)),
+            reportedCode_.value_or(variant_.code), mode_};
 }
 
 std::optional<uint16_t> VelmModel::outputMask(std::span<const uint8_t> payload) const {
@@ -302,6 +306,9 @@ std::optional<Answer> VelmModel::answer(const Request& request, qint64 nowMs) {
         return reply(request, field);
     }
     default:
+        // The channel page's configuration, then the add-on's commands.
+        if (const auto stored = config_.answer(request.command(), payload))
+            return reply(request, *stored);
         break;
     }
     std::optional<Bytes> addonAnswer;

@@ -7,6 +7,7 @@
 #include "LanAddon.h"
 #include "Module.h"
 #include "WifiAddon.h"
+#include "VelmConfig.h"
 
 #include <QByteArray>
 #include <memory>
@@ -87,6 +88,8 @@ public:
     WifiAddon* wifi() { return wifi_.get(); }
     LanAddon* lan() { return lan_.get(); }
     GsmSuplaAddon* gsmSupla() { return gsmSupla_.get(); }
+    // What the channel page configures per output and input.
+    VelmConfig& config() { return config_; }
 
     QString configure(const QString& key, const QString& value) override;
 
@@ -116,6 +119,9 @@ private:
     uint8_t mode_ = Relays;
     // A variant code reported instead of the variant's own (bus option code=).
     std::optional<uint8_t> reportedCode_;
+    // A channel count reported instead of the variant's (bus option channels=), e.g. the ten or
+    // more of the modules with a channel page of their own; the module keeps its own layouts.
+    std::optional<uint8_t> reportedChannels_;
     uint16_t outputs_ = 0;
     uint16_t inputs_ = 0;
     uint16_t supply_ = 0x0A00;
@@ -129,6 +135,7 @@ private:
     std::unique_ptr<WifiAddon> wifi_;
     std::unique_ptr<LanAddon> lan_;
     std::unique_ptr<GsmSuplaAddon> gsmSupla_;
+    VelmConfig config_;
 };
 
 } // namespace orvalis::sim

@@ -14,7 +14,10 @@
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
 #include "modules/veas/VEASUnit.h"
+#include "modules/velm/AnalogParamUnit.h"
 #include "modules/velm/ChannelUnit.h"
+#include "modules/velm/InputSMSUnit.h"
+#include "modules/velm/NewChannelUnit.h"
 #include "modules/velm/VELMUnit.h"
 #include "modules/veth/VETHUnit.h"
 
@@ -70,10 +73,13 @@ Forms& createForms() {
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
+    r.forms.InputSMSForm = create<TInputSMSForm>(r);
     r.forms.WIFIForm = create<TWIFIForm>(r);
     r.forms.GUIDForm = create<TGUIDForm>(r);
     r.forms.GSMSuplaForm = create<TGSMSuplaForm>(r);
     r.forms.LANForm = create<TLANForm>(r);
+    r.forms.AnalogParamForm = create<TAnalogParamForm>(r);
+    r.forms.NewChannelForm = create<TNewChannelForm>(r);
     r.forms.ScanForm = create<TScanForm>(r);
     installToolMenu(*r.forms.Form1);
     return r.forms;

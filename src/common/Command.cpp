@@ -39,7 +39,8 @@ Reply ask(Exchange& exchange, const Request& request) {
     const size_t length = bytes.size() < 3 || bytes[2] < 4 ? 0 : size_t(bytes[2]);
     const size_t data = length == 0 ? 0 : std::min(bytes.size(), length - 1);
     reply.arrived = bytes.first(data);
-    if (!exchange.RecvData || received < 2)
+    const bool answered = request.arrived == Request::Arrived::AnyBytes ? !reply.dump.isEmpty() : exchange.RecvData;
+    if (!answered || received < 3)
         return reply;
     if (request.expectCommand && bytes[1] != *request.expectCommand) {
         reply.outcome = Reply::Outcome::WrongCommand;

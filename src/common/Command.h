@@ -22,6 +22,10 @@ struct Request {
     std::optional<uint8_t> expectCommand;
     // The response must hold bytes 0 … needBytes-1 before its checksum: every byte the decoder reads.
     int needBytes = 0;
+    // What counts as an answer: the exchange's RecvData, or, for the commands that ask no more,
+    // any bytes at all in this receive (its hex dump not empty).
+    enum class Arrived { RecvData, AnyBytes };
+    Arrived arrived = Arrived::RecvData;
 };
 
 // A request of L = payload + 4 bytes.

@@ -12,7 +12,8 @@ namespace orvalis {
 
 // The Windows-1250 byte of `c`; '?' for a character the code page has no byte for.
 char toWindows1250(QChar c);
-// The character of a byte; '?' for the five codes the code page leaves undefined.
+// The character of a byte; the five codes the code page leaves undefined come back as the
+// control character of the same code, so every byte survives a read and a write.
 QChar fromWindows1250(uint8_t byte);
 
 // Each byte as its character, zero bytes included.

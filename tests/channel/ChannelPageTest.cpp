@@ -1,8 +1,9 @@
 // The VELM channel page against the simulator, opened from the main page's Options button: the
 // layout of each mode and channel count, the mode, name and blind-time commands with their bytes
 // on the wire, the failure table, and the main page connecting again when the page closes.
+#include "ChannelPageFixture.h"
+
 #include "../velm/BentVelm.h"
-#include "../velm/VelmPageFixture.h"
 
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
@@ -10,6 +11,7 @@
 #include "modules/velm/ChannelUnit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,51 +22,6 @@
 
 namespace orvalis::test {
 namespace {
-
-class ChannelPage : public VelmPageFixture {
-protected:
-    // Connects module `number` on the main page and opens the channel page from Options.
-    void openChannels(const char* busText, int number = 0, Line line = Line::Tcp, const char* language = "ENG") {
-        open(busText, line, language);
-        ASSERT_FALSE(HasFatalFailure());
-        connectModule(number);
-        showChannels();
-    }
-    // Options on the main page, with the bus log cleared.
-    void showChannels() {
-        clearLog();
-        press("ChannelSettingsButton");
-        channels = forms().ChannelForm;
-        ASSERT_EQ(dialogs.opened.back(), channels);
-    }
-    template <class Widget> Widget* control(const QString& name) {
-        auto* found = channels->findChild<Widget*>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
-    }
-    QLineEdit* edit(const QString& name) { return control<QLineEdit>(name); }
-    void click(const QString& name) { control<QAbstractButton>(name)->click(); }
-    bool checked(const char* radio) { return control<QRadioButton>(QString::fromLatin1(radio))->isChecked(); }
-    bool visible(const char* name) { return control<QWidget>(QString::fromLatin1(name))->isVisibleTo(channels); }
-    // Channels 1 … 9 whose name edit is enabled, as "1234".
-    std::string enabledNames() {
-        std::string list;
-        for (int k = 1; k <= 9; ++k)
-            if (edit(numbered("Name", k, "Edit"))->isEnabled())
-                list += char('0' + k);
-        return list;
-    }
-    std::vector<Bytes> requestsOf(uint8_t command) {
-        std::vector<Bytes> found;
-        for (const Bytes& frame : requests())
-            if (frame.size() > 1 && frame[1] == command)
-                found.push_back(frame);
-        return found;
-    }
-    QString nameLabel(int k) { return page->NameLabel[size_t(k - 1)]->text(); }
-
-    TChannelForm* channels = nullptr;
-};
 
 TEST_F(ChannelPage, OpensInTheLayoutOfTheModulesMode) {
     struct Case {
@@ -81,8 +38,13 @@ TEST_F(ChannelPage, OpensInTheLayoutOfTheModulesMode) {
         {"VELM 1 VELM-06WD mode=blinds1", {754, 300}, "Blinds1ModeRB", "123", 3, {0x20, 0x06}},
         {"VELM 2 VELM-08W mode=blinds2", {754, 300}, "Blinds2ModeRB", "1234", 4, {0x20, 0x06}},
         {"VELM 3 VELM-09ED mode=blinds1", {754, 300}, "Blinds1ModeRB", "1234", 4, {0x20, 0x06}},
-        {"VELM 4 VELM-04GD", {754, 839}, "IOModeRB", "1234", 0, {0x20}},
-        {"VELM 5 VELM-09WD", {754, 839}, "IOModeRB", "123456789", 0, {0x20}},
+        {"VELM 4 VELM-04GD", {754, 839}, "IOModeRB", "1234", 0, {0x20, 0x24, 0x60, 0x61, 0x62, 0x63, 0x5E, 0x70}},
+        {"VELM 5 VELM-09WD",
+         {754, 839},
+         "IOModeRB",
+         "123456789",
+         0,
+         {0x20, 0x24, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x72, 0x5E, 0x70}},
     };
     std::string busText;
     for (const Case& c : cases)
@@ -179,8 +141,10 @@ TEST_F(ChannelPage, ModeWriteWithoutAnswerKeepsTheLayoutAndStillRereads) {
     EXPECT_EQ(commands(), (Bytes{0x20, 0x06}));
     const uint8_t modeBefore = model().modeByte();
     ASSERT_FALSE(checked("IOModeRB") || checked("Blinds1ModeRB") || checked("Blinds2ModeRB"));
+    dialogs.messages.clear();
     click("SaveModeButton");
     EXPECT_TRUE(requestsOf(0x21).empty());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No mode selected!!!")});
     EXPECT_EQ(model().modeByte(), modeBefore);
 }
 
@@ -220,6 +184,35 @@ TEST_F(ChannelPage, SavedNameReachesTheModuleTheMainPageAndTheOutputGroup) {
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+TEST_F(ChannelPage, NameBytesFromTheModuleSurviveAndPastedTextIsFiltered) {
+    openChannels("VELM 0 VELM-08W mode=blinds1\n");
+    // A name written by another tool may hold bytes above 127: read and saved unchanged, it keeps
+    // them.
+    model().setName(1, "Kuchnia\xF3");
+    click("ReadName1Button");
+    EXPECT_EQ(edit("Name1Edit")->text(), QStringLiteral("Kuchniaó"));
+    click("SaveName1Button");
+    EXPECT_EQ(model().name(1), QByteArray("Kuchnia\xF3"));
+
+    struct Case {
+        const char* edit;
+        const char* pasted;
+        const char* shown;
+    };
+    const Case pastes[] = {
+        {"Name2Edit", "Zażółć", "Za"},
+        {"BLTime2Edit", "-5", "5"},
+        {"Time3UPEdit", "1.5", "15"},
+    };
+    for (const Case& c : pastes) {
+        QLineEdit* target = edit(QString::fromLatin1(c.edit));
+        target->clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        target->paste();
+        EXPECT_EQ(target->text(), QString::fromUtf8(c.shown)) << c.edit;
+    }
+}
+
 TEST_F(ChannelPage, NameFailuresChangeNothing) {
     openChannels("VELM 0 VELM-04GD\n");
     bus.faults().set(0x10, {sim::FaultKind::NoAnswer});
@@ -246,28 +239,14 @@ TEST_F(ChannelPage, PolishCaptionsAndConfirmation) {
 
 TEST_F(ChannelPage, BlindTimesAreCheckedBeforeAnythingIsSent) {
     openChannels("VELM 0 VELM-08W mode=blinds1\n");
-    struct Case {
-        const char* edit;
-        const char* text;
-        const char* message;
-    };
-    const Case refused[] = {
-        {"BLTime1Edit", "256", "Nieprawidłowa wartość w polu Roleta 1"},
-        {"BLTime3Edit", "300", "Nieprawidłowa wartość w polu Roleta 3"},
-        {"BLTime4Edit", "999", "Nieprawidłowa wartość w polu Roleta 4"},
-        {"BLTime2Edit", "", "'' is not a valid integer value"},
-        {"Time3UPEdit", "", "'' is not a valid integer value"},
-    };
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.edit);
-        click("ReadBLTimesButton");
-        edit(QString::fromLatin1(c.edit))->setText(QString::fromLatin1(c.text));
-        dialogs.messages.clear();
-        clearLog();
-        click("SaveBLTimeButton");
-        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_TRUE(requests().empty());
-    }
+    expectRefused("ReadBLTimesButton", "SaveBLTimeButton",
+                  {
+                      {"BLTime1Edit", "256", "Nieprawidłowa wartość w polu Roleta 1"},
+                      {"BLTime3Edit", "300", "Nieprawidłowa wartość w polu Roleta 3"},
+                      {"BLTime4Edit", "999", "Nieprawidłowa wartość w polu Roleta 4"},
+                      {"BLTime2Edit", "", "'' is not a valid integer value"},
+                      {"Time3UPEdit", "", "'' is not a valid integer value"},
+                  });
 
     click("ReadBLTimesButton");
     edit("BLTime1Edit")->setText(QStringLiteral("255"));

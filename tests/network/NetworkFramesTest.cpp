@@ -76,7 +76,7 @@ TEST(NetworkName, IsReadWithTheLetterPairsInsideItsField) {
         {"a lead byte alone at the end is its Windows-1250 letter", leadAtEnd, QString(31, u'a') + u'Ĺ'},
         {"lead bytes not followed by a table letter", {0xC5, 0x41, 0xC3, 0xA9}, QStringLiteral("ĹAĂ©")},
         {"Windows-1250 letters", {0xB9, 0x9C, 0x8F}, QStringLiteral("ąśŹ")},
-        {"an unused code", {0x81, 'x'}, QStringLiteral("?x")},
+        {"an undefined code keeps its value", {0x81, 'x'}, QString(QChar(0x81)) + u'x'},
         {"ends at the first zero", {'a', 0, 'b'}, QStringLiteral("a")},
     };
     for (const Case& c : cases) {

@@ -159,3 +159,70 @@ TEST(Velm, ModeNamesAndBlindTimesAreStoredAndReadBack) {
 
 } // namespace
 } // namespace orvalis::sim::test
+
+namespace orvalis::sim::test {
+namespace {
+
+TEST(Velm, ChannelConfigurationAnswersOnlyAsLaidOutForTheCount) {
+    VelmFixture f;
+    struct Case {
+        int module;
+        uint8_t command;
+        size_t payload;
+        size_t answer; // 0: silent
+    };
+    // Module 0 has 8 channels, 2 has 9, 4 has 4.
+    const Case cases[] = {
+        {0, 0x24, 0, 4 + 42}, {2, 0x24, 0, 4 + 49}, {4, 0x24, 0, 4 + 22}, {0, 0x24, 1, 0},      {0, 0x25, 42, 4},
+        {0, 0x25, 41, 0},     {2, 0x25, 49, 4},     {4, 0x25, 22, 4},     {0, 0x60, 0, 4 + 8},  {4, 0x63, 0, 4 + 4},
+        {4, 0x64, 0, 0},      {0, 0x72, 0, 0},      {2, 0x72, 0, 4 + 9},  {0, 0x68, 8, 4},      {0, 0x68, 9, 0},
+        {4, 0x6F, 4, 4},      {2, 0x73, 9, 4},      {0, 0x73, 9, 0},      {0, 0x5E, 0, 6},      {0, 0x5F, 2, 4},
+        {0, 0x5F, 1, 0},      {0, 0x70, 0, 4 + 25}, {2, 0x70, 0, 4 + 29}, {4, 0x70, 0, 4 + 25}, {0, 0x71, 25, 4},
+        {2, 0x71, 29, 4},     {4, 0x71, 13, 4},     {4, 0x71, 25, 0},     {0, 0x38, 0, 4 + 8},  {0, 0x39, 8, 4},
+        {0, 0x39, 7, 0},
+    };
+    for (const Case& c : cases) {
+        Bytes frame{uint8_t(0x10 + c.module), c.command, uint8_t(c.payload + 4)};
+        frame.resize(3 + c.payload, 0);
+        frame.push_back(0);
+        frame.back() = MakeCRC(frame);
+        EXPECT_EQ(f.answer(frame).size(), c.answer)
+            << "module " << c.module << " command " << int(c.command) << " payload " << c.payload;
+    }
+}
+
+TEST(Velm, InputFlagsAreTakenPackedAndAnsweredAtFixedPlaces) {
+    VelmFixture f;
+    // Four channels: INV mask, then OFF, BIS and CP of inputs 1 … 4.
+    f.send(4, 0x71, {0x01, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1});
+    EXPECT_TRUE(f.velm(4).config().input(1).bistable);
+    EXPECT_TRUE(f.velm(4).config().input(4).copy);
+    const Bytes read = f.send(4, 0x70);
+    ASSERT_EQ(read.size(), 29u);
+    EXPECT_EQ(read[3], 0x01);
+    EXPECT_EQ(read[12], 1) << "BIS of input 1";
+    EXPECT_EQ(read[23], 1) << "CP of input 4";
+    EXPECT_EQ(read[8], 0);
+}
+
+TEST(Velm, SmsTextsOfTheInputsTheModuleHas) {
+    VelmFixture f;
+    Bytes payload{3};
+    for (const char* text : {"Alarm", "Koniec"}) {
+        Bytes field(16, 0);
+        std::memcpy(field.data(), text, std::strlen(text));
+        payload.insert(payload.end(), field.begin(), field.end());
+    }
+    Bytes frame{0x14, 0x5A, 37};
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    frame.push_back(0);
+    frame.back() = MakeCRC(frame);
+    EXPECT_EQ(f.answer(frame).size(), 4u);
+    EXPECT_EQ(f.velm(4).config().input(4).offText, QByteArray("Koniec"));
+    EXPECT_EQ(f.send(4, 0x59, {3}).size(), 36u);
+    EXPECT_TRUE(f.send(4, 0x59, {4}).empty()) << "a 4-channel module has no input 5";
+    EXPECT_TRUE(f.send(2, 0x59, {8}).empty()) << "input 9 has no texts";
+}
+
+} // namespace
+} // namespace orvalis::sim::test

@@ -64,7 +64,9 @@ Request channelNameWrite(int moduleNumber, int channel, const QString& name) {
 }
 
 Request blindTimesRead(int moduleNumber) {
-    return request(moduleNumber, ReadBlindTimes, {}, BlindTimesTimeout, BlindTimesLength);
+    Request r = request(moduleNumber, ReadBlindTimes, {}, BlindTimesTimeout, BlindTimesLength);
+    r.arrived = Request::Arrived::AnyBytes;
+    return r;
 }
 
 std::optional<BlindTimes> decodeBlindTimes(std::span<const uint8_t> response) {

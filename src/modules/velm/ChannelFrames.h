@@ -43,6 +43,7 @@ struct BlindTimes {
     std::array<uint32_t, MaxBlinds> downMs{};
     std::array<uint32_t, MaxBlinds> upMs{};
 };
+// Any bytes of an answer count, as long as they hold all eight times.
 Request blindTimesRead(int moduleNumber);
 std::optional<BlindTimes> decodeBlindTimes(std::span<const uint8_t> response);
 // The times of blinds 1 … blindCount(channelNumber): all down times, then all up times.

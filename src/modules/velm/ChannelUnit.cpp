@@ -4,9 +4,12 @@
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/KeyFilter.h"
+#include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
+#include "app/page/CtrlKeys.h"
 #include "app/page/SaveConfirmation.h"
 #include "app/page/WindowDrag.h"
+#include "common/IntegerText.h"
 #include "common/NameField.h"
 
 #include <QCoreApplication>
@@ -39,14 +42,6 @@ QLineEdit* centredEdit(QWidget* parent, const QString& name, QRect geometry, int
     return edit;
 }
 
-// Blind times are whole seconds: digits, backspace and tab only.
-void acceptDigitsOnly(QLineEdit* edit) {
-    filterKeyPress(edit, [](QChar& key) {
-        if ((key < QLatin1Char('0') || key > QLatin1Char('9')) && key != QLatin1Char('\b'))
-            key = QChar();
-    });
-}
-
 // The channels the show step enables: 1-2 from 2 channels, 3, 4, then 5-6, 7-8 in pairs, and 9.
 int enabledChannels(int channelNumber) {
     for (int channels : {9, 8, 6, 4, 3, 2})
@@ -60,10 +55,6 @@ int blindsWithTimes(int channelNumber) {
     return channelNumber >= 4 ? blindCount(channelNumber) : 0;
 }
 
-QString conversionError(const QString& text) {
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
-}
-
 } // namespace
 
 TChannelForm::TChannelForm(QWidget* parent) : Page("ChannelForm", parent) {
@@ -72,10 +63,12 @@ TChannelForm::TChannelForm(QWidget* parent) : Page("ChannelForm", parent) {
     buildBlindTimesGroup();
     buildNamesGroup();
     buildOutputGroup();
-    InputGB = place(new QGroupBox(QStringLiteral("Inputs"), this), QStringLiteral("InputGB"), {8, 562, 738, 268});
+    buildInputGroup();
     for (QWidget* group : {static_cast<QWidget*>(ModeGB), static_cast<QWidget*>(NamesGB),
                            static_cast<QWidget*>(OutConfiguregroupBox), static_cast<QWidget*>(InputGB)})
         dragWindowBy(group);
+    onCtrlKey(this, Qt::Key_P, [this] { openAnalogParameters(); });
+    onCtrlKey(this, Qt::Key_D, [this] { restoreFactoryDefaults(); });
     setFixedSize(RelayLayoutSize);
 }
 
@@ -114,8 +107,9 @@ void TChannelForm::buildBlindTimesGroup() {
                                {10, top + 3, 76, 18});
         BLTimeEdit[i] = centredEdit(BLTimesGB, numbered("BLTime", b, "Edit"), {90, top, 56, 24}, 3);
         UPTimeEdit[i] = centredEdit(BLTimesGB, QString::fromLatin1(upNames[i]), {160, top, 56, 24}, 3);
-        acceptDigitsOnly(BLTimeEdit[i]);
-        acceptDigitsOnly(UPTimeEdit[i]);
+        // Whole seconds: a sign would pass the down-time limit and go out as a huge time.
+        keepOnlyCharacters(BLTimeEdit[i], isDigit);
+        keepOnlyCharacters(UPTimeEdit[i], isDigit);
     }
     ReadBLTimesButton = place(new QPushButton(QStringLiteral("Read"), BLTimesGB), QStringLiteral("ReadBLTimesButton"),
                               {10, 164, 100, 28});
@@ -138,28 +132,21 @@ void TChannelForm::buildNamesGroup() {
                                   {202, top, 62, 24});
         connect(ReadNameButton[i], &QPushButton::clicked, this, [this, k] { ReadNameButtonClick(k); });
         connect(SaveNameButton[i], &QPushButton::clicked, this, [this, k] { SaveNameButtonClick(k); });
-        // Enter saves the name; names are 7-bit ASCII, so other characters are not typed.
+        // Enter saves the name; names are 7-bit ASCII, so other characters are neither typed nor
+        // pasted.
         filterKeyPress(NameEdit[i], [this, k](QChar& key) {
             if (key == QLatin1Char('\r')) {
                 key = QChar();
                 SaveNameButtonClick(k);
-            } else if (key.unicode() >= 128) {
-                key = QChar();
             }
         });
+        keepOnlyCharacters(NameEdit[i], isSevenBit);
     }
 }
 
-void TChannelForm::buildOutputGroup() {
-    OutConfiguregroupBox = place(new QGroupBox(this), QStringLiteral("OutConfiguregroupBox"), {8, 296, 738, 260});
-    constexpr int Width = 80;
-    for (int i = 0; i < MaxRows; ++i) {
-        const int k = i + 1;
-        OUTRB[i] = place(new QGroupBox(numbered("OUT", k), OutConfiguregroupBox), numbered("OUT", k, "RB"),
-                         {8 + i * Width, 20, Width - 4, 70});
-        place(new QRadioButton(QStringLiteral("Standard"), OUTRB[i]), QString(), {6, 20, Width - 12, 20});
-        place(new QRadioButton(QStringLiteral("Impulse"), OUTRB[i]), QString(), {6, 44, Width - 12, 20});
-    }
+void showNoModeSelected() {
+    showMessage(languageText("Nie wybrano trybu pracy!!!", "No mode selected!!!"), Dialogs::Icon::Warning,
+                QStringLiteral("Query"));
 }
 
 TVELMForm& TChannelForm::mainPage() {
@@ -206,26 +193,29 @@ void TChannelForm::FormShow() {
     const HandlerScope scope = handler();
     for (QRadioButton* mode : {IOModeRB, Blinds1ModeRB, Blinds2ModeRB})
         setCheckedByCode(mode, false);
+    resetOutputGroup();
     for (int i = 0; i < MaxRows; ++i) {
-        OUTRB[i]->setEnabled(false);
-        OUTRB[i]->setTitle(numbered("OUT", i + 1));
         NameEdit[i]->clear();
         enableNameControls(i + 1, false);
     }
+    resetInputFlags();
     for (int i = 0; i < MaxBlinds; ++i)
         for (QLineEdit* edit : {BLTimeEdit[i], UPTimeEdit[i]}) {
             edit->setEnabled(false);
             edit->clear();
         }
     BLTimesGB->hide();
+    rebuildInputBoxes();
 
     const int channels = channelNumber();
-    for (int k = 1; k <= enabledChannels(channels); ++k) {
+    const int enabled = enabledChannels(channels);
+    for (int k = 1; k <= enabled; ++k) {
         const size_t i = size_t(k - 1);
         // The main page's label is "k. name".
         const QString name = mainPage().NameLabel[i]->text().mid(3);
         enableNameControls(k, true);
-        OUTRB[i]->setEnabled(true);
+        enableOutputChannel(k);
+        enableInputChannel(k, enabled);
         setTextUncut(NameEdit[i], name);
         OUTRB[i]->setTitle(name);
     }
@@ -256,9 +246,12 @@ void TChannelForm::FormShow() {
          std::initializer_list<QWidget*>{IOModeRB, Blinds1ModeRB, Blinds2ModeRB, ReadModeButton, SaveModeButton})
         control->setEnabled(true);
     ReadModeButtonClick();
-    // Relay mode reads the output and input configuration, which their groups' code adds.
-    if (!IOModeRB->isChecked())
+    if (IOModeRB->isChecked()) {
+        ReadOutModeButtonClick();
+        ReadInputsButtonClick();
+    } else {
         ReadBLTimesButtonClick();
+    }
 }
 
 void TChannelForm::FormClose() {
@@ -293,19 +286,24 @@ void TChannelForm::SaveModeButtonClick() {
     const bool relay = IOModeRB->isChecked();
     // With no mode chosen (a mode read that failed) there is nothing to write: any byte sent
     // would switch the module to a mode the user never picked.
-    if (!relay && !Blinds1ModeRB->isChecked() && !Blinds2ModeRB->isChecked())
+    if (!relay && !Blinds1ModeRB->isChecked() && !Blinds2ModeRB->isChecked()) {
+        showNoModeSelected();
         return;
+    }
     const uint8_t modeByte = relay ? RelayOutputs : Blinds1ModeRB->isChecked() ? BlindsOneSwitch : BlindsTwoSwitches;
     if (ask(modeWrite(moduleNumber(), modeByte)).answered()) {
         if (relay) {
             showRelayLayout();
+            ReadInputsButtonClick();
         } else {
             showBlindLayout();
             enableBlindTimes(blindsWithTimes(channelNumber()));
         }
     }
-    // Relay mode re-reads the output configuration, which its group's code adds.
-    if (!relay)
+    // What the module now holds for the chosen mode, also when the write went unanswered.
+    if (relay)
+        ReadOutModeButtonClick();
+    else
         ReadBLTimesButtonClick();
 }
 
@@ -375,7 +373,7 @@ std::optional<BlindTimes> TChannelForm::blindTimesToSave() {
     auto milliseconds = [](const QLineEdit* edit) {
         const auto ms = secondsToMs(edit->text());
         if (!ms)
-            showMessage(conversionError(edit->text()));
+            showMessage(conversionMessage(edit->text()));
         return ms;
     };
     const size_t blinds = size_t(blindCount(channelNumber()));

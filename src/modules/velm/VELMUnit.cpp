@@ -4,6 +4,7 @@
 #include "addons/LANUnit.h"
 #include "addons/VELM_GSMUnit.h"
 #include "addons/WIFIUnit.h"
+#include "NewChannelUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
@@ -334,11 +335,11 @@ void TVELMForm::moveBlind(Command command, int k) {
 }
 
 void TVELMForm::ChannelSettingsButtonClick() {
-    // Modules of ten or more channels have a channel page of their own, which is not built yet:
-    // for them Options opens nothing.
+    // Modules of ten or more channels have a channel page of their own.
     if (ChannelNumber >= 10)
-        return;
-    showModal(forms().ChannelForm);
+        showModal(forms().NewChannelForm);
+    else
+        showModal(forms().ChannelForm);
 }
 
 void TVELMForm::GSMSettingsButtonClick() {

@@ -1,0 +1,34 @@
+#include "IntegerText.h"
+
+#include <limits>
+
+namespace orvalis {
+
+std::optional<int32_t> parseInteger(const QString& text) {
+    qsizetype at = 0;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative || text.startsWith(QLatin1Char('+')))
+        at = 1;
+    if (at == text.size())
+        return std::nullopt;
+    // One more than the largest positive value, so that the lowest negative one fits.
+    constexpr int64_t limit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
+    int64_t value = 0;
+    for (; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > limit)
+            return std::nullopt;
+    }
+    if (!negative && value == limit)
+        return std::nullopt;
+    return int32_t(negative ? -value : value);
+}
+
+QString conversionMessage(const QString& text) {
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
+} // namespace orvalis
