@@ -6,7 +6,9 @@
 #include "SettingsUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
+#include "modules/veas/VEASOptionsUnit.h"
 #include "modules/veas/VEASUnit.h"
+#include "modules/veas/VEAS_TestModeUnit.h"
 #include "modules/velm/ChannelUnit.h"
 #include "modules/velm/VELMUnit.h"
 #include "modules/veth/VETHUnit.h"
@@ -62,6 +64,8 @@ Forms& createForms() {
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
+    r.forms.VEASOptionsForm = create<TVEASOptionsForm>(r);
+    r.forms.VEAS_TestModeForm = create<TVEAS_TestModeForm>(r);
     return r.forms;
 }
 

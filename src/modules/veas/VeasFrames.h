@@ -31,6 +31,11 @@ constexpr uint8_t Veas06Code = 0x20;
 // 0xC0 plus the module number of the address list.
 uint8_t moduleAddress(int moduleNumber);
 
+// A request to the module, waiting `timeout` polls; the answer must hold bytes 0 … needBytes-1.
+// The VEAS pages never check the answer's command code.
+Request veasRequest(int moduleNumber, uint8_t command, std::span<const uint8_t> payload, int timeout,
+                    int needBytes = 0);
+
 struct Version {
     uint8_t firmwareMajor = 0;
     uint8_t firmwareMinor = 0;
