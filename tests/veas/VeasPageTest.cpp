@@ -221,9 +221,13 @@ TEST_F(VeasPage, SerialPortClosesAfterEachCommandButAFailedTemperatureRead) {
         press(name);
         EXPECT_FALSE(forms().Form1->SerialPort->isOpen()) << name;
     }
-    bus.faults().set(0xC0, {sim::FaultKind::NoAnswer});
-    press("ReadTempButton");
-    EXPECT_TRUE(forms().Form1->SerialPort->isOpen());
+    // Nothing, or an answer too short to hold the word.
+    for (const sim::Fault& fault : {sim::Fault{sim::FaultKind::NoAnswer}, sim::Fault{sim::FaultKind::CutShort, 1, 2}}) {
+        bus.faults().set(0xC0, fault);
+        press("ReadTempButton");
+        EXPECT_TRUE(forms().Form1->SerialPort->isOpen()) << sim::faultKindName(fault.kind).toStdString();
+        press("ReadAnalogButton");
+    }
     bus.faults().set(0xC0, {sim::FaultKind::NoAnswer});
     press("ConnectButton");
     EXPECT_FALSE(forms().Form1->SerialPort->isOpen());

@@ -183,9 +183,9 @@ void TVEASForm::ReadAnalogButtonClick() {
 
 void TVEASForm::ReadTempButtonClick() {
     const Reply reply = ask(readTemperature(moduleNumber()));
-    // Unlike the other commands, a module that sends nothing leaves the serial port open (Connect,
-    // which runs this one, still closes it when it ends).
-    if (reply.anyBytes()) {
+    // Unlike the other commands, a read without a usable answer (nothing, a bad checksum, too few
+    // bytes) leaves the serial port open (Connect, which runs this one, still closes it when it ends).
+    if (reply.answered()) {
         [[maybe_unused]] const HandlerScope closesWhenOutermost = handler();
     }
     const auto word = reply.answered() ? decodeTemperature(reply.bytes) : std::nullopt;
