@@ -28,10 +28,10 @@ Bytes concat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-class VeasOptions : public VeasSubPage {
+class VeasOptions : public VeasPageFixture {
 protected:
     void open(const char* busText, const std::function<void()>& prepare = {}, const char* language = "ENG") {
-        VeasSubPage::open(busText, "OptionsButton", prepare, 0, language);
+        openSubPage(busText, "OptionsButton", prepare, 0, language);
         page = forms().VEASOptionsForm;
     }
     QCheckBox* box(int k) { return page->SensorEnableBox[size_t(k - 1)]; }
@@ -90,7 +90,7 @@ TEST_F(VeasOptions, QuickClicksMakeOneFrameAndItWaitsForARunningExchange) {
     BentVeas* veas = slow.get();
     place(std::move(slow));
     // Over COM the read waits long enough for an answer 300 ms late.
-    line = Line::Com;
+    subPageLine = Line::Com;
     open("");
     letTimersRun(300);
     clearLog();

@@ -1,6 +1,6 @@
 #pragma once
-// A VEAS sub-page (options, test mode) opened from the VEAS main page against the simulator, and
-// a VEAS model whose answers a test bends.
+// The VEAS pages against the simulator: the main page's models, a sub-page (options, test mode)
+// opened from the main page, and a VEAS model whose answers a test bends.
 
 #include "support/SimPageFixture.h"
 
@@ -40,13 +40,13 @@ protected:
     }
 };
 
-class VeasSubPage : public SimPageFixture {
+class VeasPageFixture : public SimPageFixture {
 protected:
     // Serves `busText`, opens the VEAS page, runs `prepare` (to set the modules up), chooses module
     // `number` and presses `openButton`.
-    void open(const char* busText, const char* openButton, const std::function<void()>& prepare, int number,
-              const char* language) {
-        Forms& windows = serve(busText, line, language);
+    void openSubPage(const char* busText, const char* openButton, const std::function<void()>& prepare, int number,
+                     const char* language) {
+        Forms& windows = serve(busText, subPageLine, language);
         openFrom(windows.Form1->VEASButton, windows.VEASForm);
         if (prepare)
             prepare();
@@ -55,8 +55,8 @@ protected:
         ASSERT_EQ(dialogs.opened.size(), 2u);
         pageWindow = dialogs.opened.back();
     }
-    // The link the page is served over; a test sets it before opening.
-    Line line = Line::Tcp;
+    // The link a sub-page is served over; a test sets it before opening.
+    Line subPageLine = Line::Tcp;
 
     sim::VeasModel& model(int number = 0) { return *bus.model<sim::VeasModel>(uint8_t(0xC0 + number)); }
     // Commands sent since the last clear with `code`.

@@ -12,10 +12,10 @@
 namespace orvalis::test {
 namespace {
 
-class VeasTestMode : public VeasSubPage {
+class VeasTestMode : public VeasPageFixture {
 protected:
     void open(const char* busText, const std::function<void()>& prepare = {}, const char* language = "ENG") {
-        VeasSubPage::open(busText, "TestModeButton", prepare, 0, language);
+        openSubPage(busText, "TestModeButton", prepare, 0, language);
         page = forms().VEAS_TestModeForm;
     }
     QCheckBox* box(int k) { return page->SensorBox[size_t(k - 1)]; }
