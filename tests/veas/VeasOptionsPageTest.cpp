@@ -4,6 +4,7 @@
 // RFID rule, and the captions of each language.
 #include "VeasPageFixture.h"
 
+#include "link/SerialLink.h"
 #include "modules/veas/VEASOptionsUnit.h"
 
 #include <QCheckBox>
@@ -113,6 +114,7 @@ TEST_F(VeasOptions, QuickClicksMakeOneFrameAndItWaitsForARunningExchange) {
     EXPECT_EQ(label("AlarmStatusLabel"), "Alarm Alert ") << "the read got its answer whole";
     letTimersRun(300);
     EXPECT_EQ(requests(), (std::vector<Bytes>{framed({0xC0, 0x0E, 4}), framed({0xC0, 0x09, 5, 0x14})}));
+    EXPECT_FALSE(forms().Form1->SerialPort->isOpen()) << "the mask write closes the port like every command here";
 }
 
 TEST_F(VeasOptions, SaveAlarmSendsTimesInRangeOnly) {

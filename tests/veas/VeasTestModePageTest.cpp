@@ -4,6 +4,7 @@
 #include "VeasPageFixture.h"
 
 #include "app/page/Lamp.h"
+#include "link/SerialLink.h"
 #include "modules/veas/VEAS_TestModeUnit.h"
 
 #include <QCheckBox>
@@ -57,6 +58,20 @@ TEST_F(VeasTestMode, ShowNamesTheSensorsEntersAndCloseLeaves) {
     EXPECT_EQ(commands(), (Bytes{0x82, 0x06, 0x06, 0x06, 0x06, 0x06, 0x06, 0x80}));
     EXPECT_FALSE(box(3)->isChecked());
     EXPECT_EQ(box(1)->text(), "Sensor 1") << "a failed name read leaves the caption";
+}
+
+TEST_F(VeasTestMode, OnlyTheShowSequenceClosesTheSerialPort) {
+    subPageLine = Line::Com;
+    open("VEAS 0 VEAS-06\n");
+    EXPECT_FALSE(forms().Form1->SerialPort->isOpen());
+    for (const char* name : {"ReadStatusButton", "Sensor2Box"}) {
+        pageWindow->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
+        EXPECT_TRUE(forms().Form1->SerialPort->isOpen()) << name;
+    }
+    EXPECT_TRUE(model().sensorTest(2));
+    page->close();
+    EXPECT_TRUE(forms().Form1->SerialPort->isOpen());
+    EXPECT_FALSE(model().inTestMode());
 }
 
 TEST_F(VeasTestMode, StatusShowsEachSensorAndUnknownStatesChangeNothing) {

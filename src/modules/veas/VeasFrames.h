@@ -23,7 +23,7 @@ enum Command : uint8_t {
     ReadTemperature = 0x23,
 };
 
-// Every command of the VEAS pages waits 100 polls.
+// Every command of the main page waits 100 polls; the options page sets its own per command.
 constexpr int Timeout = 100;
 // The hardware variant code of byte 6 of the version answer that the page names.
 constexpr uint8_t Veas06Code = 0x20;
