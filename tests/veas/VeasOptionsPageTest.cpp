@@ -209,6 +209,12 @@ TEST_F(VeasOptions, NameSavesConfirmAndASecondSaveSendsTheNameAgain) {
     press("SaveName3Button");
     EXPECT_EQ(requests(), (std::vector<Bytes>(2, framedBytes(concat({{0xC0, 0x07, 21, 2}, field("Garaz")})))));
     EXPECT_EQ(model().sensorName(2), field("Garaz"));
+    // A read that brings the confirmation's very text is the module's name, saved as it reads.
+    model().sensorName(2) = field("Save OK");
+    press("ReadName3Button");
+    clearLog();
+    press("SaveName3Button");
+    EXPECT_EQ(requests(), std::vector<Bytes>{framedBytes(concat({{0xC0, 0x07, 21, 2}, field("Save OK")}))});
 
     bus.faults().set(0xC0, {sim::FaultKind::NoAnswer});
     nameEdit(4)->setText(QStringLiteral("Okno"));

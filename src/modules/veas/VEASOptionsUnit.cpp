@@ -247,7 +247,10 @@ void TVEASOptionsForm::ReadNameButtonClick(int k) {
     const auto sensor = reply.answered() ? decodeSensorName(reply.bytes) : std::nullopt;
     if (!sensor)
         return;
-    setTextUncut(SensorNameEdit[size_t(k - 1)], sensor->name);
+    QLineEdit* nameEdit = SensorNameEdit[size_t(k - 1)];
+    // Cleared first, so that a name that reads like the confirmation still counts as a new text.
+    nameEdit->clear();
+    setTextUncut(nameEdit, sensor->name);
     for (int i = 0; i < SensorCount; ++i)
         setCheckedByCode(SensorEnableBox[size_t(i)], sensor->enableMask & (1 << i));
 }
