@@ -1,9 +1,12 @@
 #pragma once
 // The alarm module: identification with its hardware variant and whether it has a second output,
 // the alarm switched on and off, two outputs, the supply and battery voltages as converter counts
-// and the temperature sensor's word.
+// and the temperature sensor's word; its stored options (alarm record, output 2, sensor names and
+// enable mask, RFID card slots), and its test mode with the live state of the six sensors.
 
 #include "Module.h"
+
+#include <array>
 
 namespace orvalis::sim {
 
@@ -20,6 +23,41 @@ public:
     static constexpr uint8_t AlarmOn = 0x0C;
     static constexpr uint8_t AlarmOff = 0x0D;
     static constexpr uint8_t ReadTemperature = 0x23;
+    static constexpr uint8_t ReadOutput2 = 0x01;
+    static constexpr uint8_t SaveOutput2 = 0x02;
+    static constexpr uint8_t ReadSensorName = 0x06;
+    static constexpr uint8_t SaveSensorName = 0x07;
+    static constexpr uint8_t WriteSensorMask = 0x09;
+    static constexpr uint8_t ReadAlarm = 0x0E;
+    static constexpr uint8_t SaveAlarm = 0x0F;
+    static constexpr uint8_t ReadCards = 0x21;
+    static constexpr uint8_t SaveCardSlot = 0x22;
+    static constexpr uint8_t SetTestMode = 0x80;
+    static constexpr uint8_t SwitchSensorTest = 0x82;
+    static constexpr uint8_t ReadSensorStates = 0x84;
+
+    static constexpr int Sensors = 6;
+    static constexpr int Cards = 5;
+    static constexpr int TextField = 16;
+    static constexpr int CardField = 10;
+
+    // The stored alarm record; the state is the module's own, not written by a save.
+    struct Alarm {
+        uint8_t state = 0;
+        uint8_t errorMask = 0;
+        uint16_t alertTime = 30;
+        uint16_t armourTime = 60;
+        uint8_t useRfid = 0;
+        uint8_t useTemperatureSensor = 1;
+    };
+    // Output 2 with its texts as stored: fields of 16 bytes.
+    struct Output2 {
+        uint8_t mode = 0;
+        uint32_t pulseTime = 5;
+        Bytes name;
+        Bytes smsOn;
+        Bytes smsOff;
+    };
 
     // Temperature words with a meaning of their own.
     static constexpr uint16_t SensorOff = 0xFFFF;
@@ -47,6 +85,25 @@ public:
     uint16_t temperatureWord() const { return temperature_; }
     void setTemperatureWord(uint16_t word) { temperature_ = word; }
 
+    Alarm& alarm() { return alarmRecord_; }
+    Output2& output2() { return output2_; }
+    // Sensor index 0 … 5: its name field of 16 bytes.
+    Bytes& sensorName(int index) { return names_[size_t(index)]; }
+    uint8_t enableMask() const { return enableMask_; }
+    void setEnableMask(uint8_t mask) { enableMask_ = mask; }
+    // Slot 1 … 5: its card field of 10 bytes.
+    Bytes& card(int slot) { return cards_[size_t(slot - 1)]; }
+    // What a card slot command stores: the card held at the reader.
+    void setPresentedCard(const QByteArray& number) { presentedCard_ = number; }
+
+    bool testModeAvailable() const { return testModeAvailable_; }
+    void setTestModeAvailable(bool available) { testModeAvailable_ = available; }
+    bool inTestMode() const { return testMode_; }
+    // Sensor 1 … 6: its test switched on.
+    bool sensorTest(int sensor) const { return sensorTests_[size_t(sensor - 1)]; }
+    // Sensor 1 … 6: state 0 off, 1 normal, 2 sabotage, 3 move, 4 error.
+    void setSensorState(int sensor, uint8_t state) { sensorStates_[size_t(sensor - 1)] = state; }
+
     QString configure(const QString& key, const QString& value) override;
 
 protected:
@@ -55,6 +112,13 @@ protected:
 
 private:
     std::optional<Answer> switchOutput(const Request& request, bool on);
+    // The commands of the options and test mode pages; silence for any other.
+    std::optional<Answer> optionsAnswer(const Request& request);
+    std::optional<Answer> testModeAnswer(const Request& request);
+    std::optional<Answer> saveOutput2(const Request& request);
+    // The bus-file options of the alarm record, the voltages, the sensor states and test mode.
+    QString configureOptions(const QString& key, const QString& value);
+    static QString byteSetting(const QString& key, const QString& value, uint8_t& byte);
 
     const VeasVariant& variant_;
     std::optional<uint8_t> reportedCode_;
@@ -64,6 +128,16 @@ private:
     uint16_t vin_ = 3300;           // about 12.2 V
     uint16_t vbat_ = 3500;          // about 13 V
     uint16_t temperature_ = 0x0158; // 21.5 °C
+    Alarm alarmRecord_;
+    Output2 output2_;
+    std::array<Bytes, Sensors> names_;
+    uint8_t enableMask_ = 0x3F;
+    std::array<Bytes, Cards> cards_;
+    QByteArray presentedCard_ = "1234567890";
+    bool testModeAvailable_ = true;
+    bool testMode_ = false;
+    std::array<bool, Sensors> sensorTests_{};
+    std::array<uint8_t, Sensors> sensorStates_{1, 1, 1, 1, 1, 1};
 };
 
 } // namespace orvalis::sim

@@ -13,7 +13,9 @@
 #include "addons/WIFIUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
+#include "modules/veas/VEASOptionsUnit.h"
 #include "modules/veas/VEASUnit.h"
+#include "modules/veas/VEAS_TestModeUnit.h"
 #include "modules/velm/AnalogParamUnit.h"
 #include "modules/velm/ChannelUnit.h"
 #include "modules/velm/InputSMSUnit.h"
@@ -73,7 +75,9 @@ Forms& createForms() {
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
+    r.forms.VEASOptionsForm = create<TVEASOptionsForm>(r);
     r.forms.InputSMSForm = create<TInputSMSForm>(r);
+    r.forms.VEAS_TestModeForm = create<TVEAS_TestModeForm>(r);
     r.forms.WIFIForm = create<TWIFIForm>(r);
     r.forms.GUIDForm = create<TGUIDForm>(r);
     r.forms.GSMSuplaForm = create<TGSMSuplaForm>(r);

@@ -81,6 +81,41 @@ const CaptionRow veasForm[] = {
     {"TestModeButton", "Tryb testowy", "Test mode"},
 };
 
+const CaptionRow veasOptionsForm[] = {
+    {"SMSONLabel", "SMS ON", "SMS ON"},
+    {"SMSOFFLabel", "SMS OFF", "SMS OFF"},
+    {"AlarmGB", "Alarm", "Alarm"},
+    {"RFIDGB", "RFID", "RFID"},
+    {"ReadOutButton", "Odczytaj", "Read"},
+    {"ReadName1Button", "Odczytaj", "Read"},
+    {"ReadName2Button", "Odczytaj", "Read"},
+    {"ReadName3Button", "Odczytaj", "Read"},
+    {"ReadName4Button", "Odczytaj", "Read"},
+    {"ReadName5Button", "Odczytaj", "Read"},
+    {"ReadName6Button", "Odczytaj", "Read"},
+    {"ReadAlarmButton", "Odczytaj", "Read"},
+    {"ReadRFIDCardsButton", "Odczytaj", "Read"},
+    {"SaveOutButton", "Zapisz", "Save"},
+    {"SaveName1Button", "Zapisz", "Save"},
+    {"SaveName2Button", "Zapisz", "Save"},
+    {"SaveName3Button", "Zapisz", "Save"},
+    {"SaveName4Button", "Zapisz", "Save"},
+    {"SaveName5Button", "Zapisz", "Save"},
+    {"SaveName6Button", "Zapisz", "Save"},
+    {"SaveAlarmButton", "Zapisz", "Save"},
+    {"SaveRFIDCard1Button", "Zapisz", "Save"},
+    {"SaveRFIDCard2Button", "Zapisz", "Save"},
+    {"SaveRFIDCard3Button", "Zapisz", "Save"},
+    {"SaveRFIDCard4Button", "Zapisz", "Save"},
+    {"SaveRFIDCard5Button", "Zapisz", "Save"},
+    {"SensorsNameGB", "Nazwy sensorów", "Sensors name"},
+    {"OUT2NameLabel", "Nazwa", "OUT2"},
+    {"ArmourTimeLabel", "Czas uzbrajania:", "Armour time:"},
+    {"AlertTimeLabel", "Czas alertu:", "Alert time:"},
+    {"UseRFIDBox", "Użyj RFID", "Use RFID"},
+    {"UseDS18B20Box", "Czujnik temperatury", "Temperature sensor"},
+};
+
 const CaptionRow channelForm[] = {
     {"", "Ustawienia kanałów", "Channel options"},
     {"UpLabel", "Góra", "Up"},
@@ -246,6 +281,7 @@ const WindowCaptions tables[] = {
     {"VEASForm", veasForm},
     {"GSMForm", gsmForm},
     {"ScanForm", scanForm},
+    {"VEASOptionsForm", veasOptionsForm},
 };
 
 } // namespace

@@ -72,6 +72,13 @@ TEST(Veas, MalformedOrImpossibleRequestsGetNoAnswer) {
         {"analog with a payload", 0, 0x05, {1}},
         {"temperature with a payload", 0, 0x23, {1}},
         {"unknown command", 0, 0x7E, {}},
+        {"sensor name 7", 0, 0x06, {6}},
+        {"sensor name save without its field", 0, 0x07, {0, 'A'}},
+        {"card slot 0", 0, 0x22, {0}},
+        {"card slot 6", 0, 0x22, {6}},
+        {"test mode 2", 0, 0x80, {2}},
+        {"sensor test 13", 0, 0x82, {13}},
+        {"alarm save short", 0, 0x0F, {0, 1, 0, 2, 1}},
     };
     for (const Case& c : cases) {
         Bytes frame{uint8_t(0xC0 + c.module), c.command, uint8_t(c.payload.size() + 4)};
@@ -83,6 +90,53 @@ TEST(Veas, MalformedOrImpossibleRequestsGetNoAnswer) {
     EXPECT_FALSE(f.veas(16).output(2));
 }
 
+TEST(Veas, OptionsAreStoredAndReadBack) {
+    VeasFixture f("VEAS 0 VEAS-06 alarm=4 errors=0x21\n");
+    EXPECT_EQ(f.send(0, 0x0F, {0x01, 0x02, 0x03, 0x04, 1, 0}), withChecksum({0xC0, 0x0F, 0x04}));
+    EXPECT_EQ(f.send(0, 0x0E), withChecksum({0xC0, 0x0E, 0x0C, 4, 0x21, 0x01, 0x02, 0x03, 0x04, 1, 0}));
+
+    Bytes output{0xC0, 0x02, 57, 1, 0x00, 0x01, 0xE2, 0x40};
+    for (int k = 0; k < 48; ++k)
+        output.push_back(uint8_t('a' + k % 26));
+    output.push_back(0);
+    output.back() = MakeCRC(output);
+    EXPECT_EQ(f.answer(output).size(), 4u);
+    Bytes read = f.send(0, 0x01);
+    ASSERT_EQ(read.size(), 57u);
+    EXPECT_TRUE(std::equal(read.begin() + 3, read.end() - 1, output.begin() + 3)) << "the record comes back as saved";
+
+    Bytes name{0};
+    for (char c : QByteArray("Drzwi").leftJustified(16, '\0'))
+        name.push_back(uint8_t(c));
+    EXPECT_EQ(f.send(0, 0x07, {0, 'D', 'r', 'z', 'w', 'i', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).size(), 4u);
+    EXPECT_EQ(f.send(0, 0x09, {0x15}).size(), 4u);
+    Bytes expected{0xC0, 0x06, 21};
+    expected.insert(expected.end(), name.begin() + 1, name.end());
+    expected.push_back(0x15);
+    expected.push_back(0);
+    expected.back() = MakeCRC(expected);
+    EXPECT_EQ(f.send(0, 0x06, {0}), expected);
+
+    f.veas().setPresentedCard("0000012345");
+    EXPECT_EQ(f.send(0, 0x22, {3}).size(), 4u);
+    const Bytes cards = f.send(0, 0x21);
+    ASSERT_EQ(cards.size(), 54u);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&cards[23]), 10), QByteArray("0000012345"));
+}
+
+TEST(Veas, TestModeSwitchesSensorsAndReportsTheirStates) {
+    VeasFixture f("VEAS 0 VEAS-06 states=1,1,3,0,4,2\nVEAS 1 VEAS-06 testmode=no\n");
+    EXPECT_EQ(f.send(0, 0x80, {1}), withChecksum({0xC0, 0x80, 0x05, 1}));
+    EXPECT_TRUE(f.veas().inTestMode());
+    f.send(0, 0x82, {3});
+    EXPECT_TRUE(f.veas().sensorTest(3));
+    f.send(0, 0x82, {9});
+    EXPECT_FALSE(f.veas().sensorTest(3));
+    EXPECT_EQ(f.send(0, 0x84), withChecksum({0xC0, 0x84, 0x0A, 1, 1, 3, 0, 4, 2}));
+    EXPECT_EQ(f.send(1, 0x80, {1}), withChecksum({0xC1, 0x80, 0x05, 0xFF}));
+    EXPECT_FALSE(f.veas(1).inTestMode());
+}
+
 TEST(Veas, BusFileOptionsAreChecked) {
     struct Case {
         const char* text;
@@ -91,7 +145,9 @@ TEST(Veas, BusFileOptionsAreChecked) {
     for (const Case& c : {Case{"VEAS 0 VEAS-07", "line 1: unknown VEAS variant VEAS-07"},
                           Case{"VEAS 0 VEAS-06 out2=maybe", "line 1: out2 must be yes or no"},
                           Case{"VEAS 0 VEAS-06 temp=hot", "line 1: temp must be off, error or a 16-bit word"},
-                          Case{"VEAS 0 VEAS-06 code=256", "line 1: code must be a byte"}}) {
+                          Case{"VEAS 0 VEAS-06 code=256", "line 1: code must be a byte"},
+                          Case{"VEAS 0 VEAS-06 states=1,2", "line 1: states must be six bytes separated by commas"},
+                          Case{"VEAS 0 VEAS-06 testmode=1", "line 1: testmode must be yes or no"}}) {
         Bus bus;
         QString error;
         EXPECT_FALSE(loadBus(bus, QString::fromLatin1(c.text), &error)) << c.text;

@@ -2,8 +2,8 @@
 // buttons with their bytes on the wire, voltage and temperature texts in both languages, the
 // connection error of each command, the two page sizes, and the rules for the serial port and
 // the TCP connection.
+#include "VeasPageFixture.h"
 #include "support/AcceptingDialogs.h"
-#include "support/SimPageFixture.h"
 
 #include "VeasModel.h"
 #include "app/OknoGlowne.h"
@@ -26,7 +26,7 @@ namespace {
 const QSize collapsed(245, 111);
 const QSize expanded(371, 438);
 
-class VeasPage : public SimPageFixture {
+class VeasPage : public VeasPageFixture {
 protected:
     void open(const char* busText, Line line = Line::Tcp, const char* language = "ENG") {
         Forms& windows = serve(busText, line, language);
@@ -37,7 +37,6 @@ protected:
         page->AddrCB->setCurrentIndex(number);
         press("ConnectButton");
     }
-    sim::VeasModel& model(int number = 0) { return *bus.model<sim::VeasModel>(uint8_t(0xC0 + number)); }
     bool commandAreaShown() {
         return shown("AlarmONButton") && shown("TestModeButton") && shown("OutputsGB") && shown("AnalogGB") &&
                shown("TempGB");
@@ -221,9 +220,13 @@ TEST_F(VeasPage, SerialPortClosesAfterEachCommandButAFailedTemperatureRead) {
         press(name);
         EXPECT_FALSE(forms().Form1->SerialPort->isOpen()) << name;
     }
-    bus.faults().set(0xC0, {sim::FaultKind::NoAnswer});
-    press("ReadTempButton");
-    EXPECT_TRUE(forms().Form1->SerialPort->isOpen());
+    // Nothing, or an answer too short to hold the word.
+    for (const sim::Fault& fault : {sim::Fault{sim::FaultKind::NoAnswer}, sim::Fault{sim::FaultKind::CutShort, 1, 2}}) {
+        bus.faults().set(0xC0, fault);
+        press("ReadTempButton");
+        EXPECT_TRUE(forms().Form1->SerialPort->isOpen()) << sim::faultKindName(fault.kind).toStdString();
+        press("ReadAnalogButton");
+    }
     bus.faults().set(0xC0, {sim::FaultKind::NoAnswer});
     press("ConnectButton");
     EXPECT_FALSE(forms().Form1->SerialPort->isOpen());

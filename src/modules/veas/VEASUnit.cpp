@@ -1,5 +1,10 @@
 #include "VEASUnit.h"
 
+#include "VEASOptionsUnit.h"
+#include "VEAS_TestModeUnit.h"
+#include "VeasControls.h"
+
+#include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
@@ -21,14 +26,6 @@ namespace {
 constexpr QSize CollapsedSize{245, 111};
 constexpr QSize ExpandedSize{371, 438};
 
-QPushButton* button(const char* caption, const char* name, QRect geometry, QWidget* parent) {
-    return place(new QPushButton(QString::fromUtf8(caption), parent), QString::fromLatin1(name), geometry);
-}
-
-QLabel* label(const char* caption, const char* name, QRect geometry, QWidget* parent) {
-    return place(new QLabel(QString::fromUtf8(caption), parent), QString::fromLatin1(name), geometry);
-}
-
 } // namespace
 
 TVEASForm::TVEASForm(QWidget* parent) : Page("VEASForm", parent) {
@@ -38,18 +35,18 @@ TVEASForm::TVEASForm(QWidget* parent) : Page("VEASForm", parent) {
 }
 
 void TVEASForm::buildControls() {
-    AddrLabel = label("Address", "AddrLabel", {8, 6, 56, 16}, this);
+    AddrLabel = label("Address", QStringLiteral("AddrLabel"), {8, 6, 56, 16}, this);
     AddrCB = place(new QComboBox(this), QStringLiteral("AddrCB"), {8, 24, 56, 26});
     fillModuleNumbers(AddrCB);
-    ConnectButton = button("Connect", "ConnectButton", {70, 23, 80, 28}, this);
-    FirmwareButton = button("Firmware", "FirmwareButton", {156, 23, 80, 28}, this);
-    OptionsButton = button("Settings", "OptionsButton", {8, 55, 110, 26}, this);
-    GSM = button("GSM", "GSM", {126, 55, 110, 26}, this);
-    FWLabel = label("", "FWLabel", {8, 86, 230, 20}, this);
+    ConnectButton = button("Connect", QStringLiteral("ConnectButton"), {70, 23, 80, 28}, this);
+    FirmwareButton = button("Firmware", QStringLiteral("FirmwareButton"), {156, 23, 80, 28}, this);
+    OptionsButton = button("Settings", QStringLiteral("OptionsButton"), {8, 55, 110, 26}, this);
+    GSM = button("GSM", QStringLiteral("GSM"), {126, 55, 110, 26}, this);
+    FWLabel = label("", QStringLiteral("FWLabel"), {8, 86, 230, 20}, this);
 
-    AlarmONButton = button("Alarm ON", "AlarmONButton", {8, 116, 174, 30}, this);
-    AlarmOFFButton = button("Alarm OFF", "AlarmOFFButton", {189, 116, 174, 30}, this);
-    TestModeButton = button("Test mode", "TestModeButton", {8, 152, 355, 28}, this);
+    AlarmONButton = button("Alarm ON", QStringLiteral("AlarmONButton"), {8, 116, 174, 30}, this);
+    AlarmOFFButton = button("Alarm OFF", QStringLiteral("AlarmOFFButton"), {189, 116, 174, 30}, this);
+    TestModeButton = button("Test mode", QStringLiteral("TestModeButton"), {8, 152, 355, 28}, this);
     commandArea = {AlarmONButton, AlarmOFFButton, TestModeButton, buildOutputs(), buildAnalog(), buildTemperature()};
 
     connect(AddrCB, &QComboBox::activated, this, &TVEASForm::AddrCBSelect);
@@ -70,31 +67,31 @@ void TVEASForm::buildControls() {
 
 QGroupBox* TVEASForm::buildOutputs() {
     OutputsGB = place(new QGroupBox(QStringLiteral("Outputs"), this), QStringLiteral("OutputsGB"), {8, 186, 355, 90});
-    Out1ONButton = button("Output 1 ON", "Out1ONButton", {10, 22, 164, 28}, OutputsGB);
-    Out1OFFButton = button("Output 1 OFF", "Out1OFFButton", {181, 22, 164, 28}, OutputsGB);
-    Out2ONButton = button("Output 2 ON", "Out2ONButton", {10, 54, 164, 28}, OutputsGB);
-    Out2OFFButton = button("Output 2 OFF", "Out2OFFButton", {181, 54, 164, 28}, OutputsGB);
+    Out1ONButton = button("Output 1 ON", QStringLiteral("Out1ONButton"), {10, 22, 164, 28}, OutputsGB);
+    Out1OFFButton = button("Output 1 OFF", QStringLiteral("Out1OFFButton"), {181, 22, 164, 28}, OutputsGB);
+    Out2ONButton = button("Output 2 ON", QStringLiteral("Out2ONButton"), {10, 54, 164, 28}, OutputsGB);
+    Out2OFFButton = button("Output 2 OFF", QStringLiteral("Out2OFFButton"), {181, 54, 164, 28}, OutputsGB);
     return OutputsGB;
 }
 
 QGroupBox* TVEASForm::buildAnalog() {
     AnalogGB = place(new QGroupBox(QStringLiteral("Analog"), this), QStringLiteral("AnalogGB"), {8, 282, 355, 70});
-    label("VIN:", "VINTextLabel", {10, 22, 44, 18}, AnalogGB);
-    label("VBAT:", "VBATTextLabel", {10, 44, 44, 18}, AnalogGB);
-    VINLabel = label("", "VINLabel", {56, 22, 120, 18}, AnalogGB);
-    VBATLabel = label("", "VBATLabel", {56, 44, 120, 18}, AnalogGB);
-    ReadAnalogButton = button("Read", "ReadAnalogButton", {250, 26, 95, 28}, AnalogGB);
+    label("VIN:", QStringLiteral("VINTextLabel"), {10, 22, 44, 18}, AnalogGB);
+    label("VBAT:", QStringLiteral("VBATTextLabel"), {10, 44, 44, 18}, AnalogGB);
+    VINLabel = label("", QStringLiteral("VINLabel"), {56, 22, 120, 18}, AnalogGB);
+    VBATLabel = label("", QStringLiteral("VBATLabel"), {56, 44, 120, 18}, AnalogGB);
+    ReadAnalogButton = button("Read", QStringLiteral("ReadAnalogButton"), {250, 26, 95, 28}, AnalogGB);
     return AnalogGB;
 }
 
 QGroupBox* TVEASForm::buildTemperature() {
     TempGB = place(new QGroupBox(QStringLiteral("Temperature"), this), QStringLiteral("TempGB"), {8, 358, 355, 72});
-    TempLabel = label("", "TempLabel", {10, 24, 230, 32}, TempGB);
+    TempLabel = label("", QStringLiteral("TempLabel"), {10, 24, 230, 32}, TempGB);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(21);
     font.setBold(true);
     TempLabel->setFont(font);
-    ReadTempButton = button("Read", "ReadTempButton", {250, 26, 95, 28}, TempGB);
+    ReadTempButton = button("Read", QStringLiteral("ReadTempButton"), {250, 26, 95, 28}, TempGB);
     return TempGB;
 }
 
@@ -186,9 +183,9 @@ void TVEASForm::ReadAnalogButtonClick() {
 
 void TVEASForm::ReadTempButtonClick() {
     const Reply reply = ask(readTemperature(moduleNumber()));
-    // Unlike the other commands, a module that sends nothing leaves the serial port open (Connect,
-    // which runs this one, still closes it when it ends).
-    if (reply.anyBytes()) {
+    // Unlike the other commands, a read without a usable answer (nothing, a bad checksum, too few
+    // bytes) leaves the serial port open (Connect, which runs this one, still closes it when it ends).
+    if (reply.answered()) {
         [[maybe_unused]] const HandlerScope closesWhenOutermost = handler();
     }
     const auto word = reply.answered() ? decodeTemperature(reply.bytes) : std::nullopt;
@@ -210,8 +207,7 @@ void TVEASForm::ReadTempButtonClick() {
 }
 
 void TVEASForm::OptionsButtonClick() {
-    // Opens the VEAS options page; it comes with its own issue and until then Settings opens
-    // nothing.
+    showModal(forms().VEASOptionsForm);
 }
 
 void TVEASForm::GSMClick() {
@@ -219,8 +215,7 @@ void TVEASForm::GSMClick() {
 }
 
 void TVEASForm::TestModeButtonClick() {
-    // Opens the VEAS test mode page; it comes with its own issue and until then Test mode opens
-    // nothing.
+    showModal(forms().VEAS_TestModeForm);
 }
 
 void TVEASForm::FirmwareButtonClick() {

@@ -20,15 +20,19 @@ uint16_t word(std::span<const uint8_t> bytes, size_t at) {
 }
 
 Request request(int moduleNumber, uint8_t command, std::span<const uint8_t> payload = {}, int needBytes = 0) {
-    Request r = makeRequest(moduleAddress(moduleNumber), command, payload, Timeout);
-    r.needBytes = needBytes;
-    return r;
+    return veasRequest(moduleNumber, command, payload, Timeout, needBytes);
 }
 
 } // namespace
 
 uint8_t moduleAddress(int moduleNumber) {
     return addressByte(Family::VEAS, moduleNumber);
+}
+
+Request veasRequest(int moduleNumber, uint8_t command, std::span<const uint8_t> payload, int timeout, int needBytes) {
+    Request r = makeRequest(moduleAddress(moduleNumber), command, payload, timeout);
+    r.needBytes = needBytes;
+    return r;
 }
 
 Request versionRead(int moduleNumber) {

@@ -23,13 +23,18 @@ enum Command : uint8_t {
     ReadTemperature = 0x23,
 };
 
-// Every command of the VEAS pages waits 100 polls.
+// Every command of the main page waits 100 polls; the options page sets its own per command.
 constexpr int Timeout = 100;
 // The hardware variant code of byte 6 of the version answer that the page names.
 constexpr uint8_t Veas06Code = 0x20;
 
 // 0xC0 plus the module number of the address list.
 uint8_t moduleAddress(int moduleNumber);
+
+// A request to the module, waiting `timeout` polls; the answer must hold bytes 0 … needBytes-1.
+// The VEAS pages never check the answer's command code.
+Request veasRequest(int moduleNumber, uint8_t command, std::span<const uint8_t> payload, int timeout,
+                    int needBytes = 0);
 
 struct Version {
     uint8_t firmwareMajor = 0;
