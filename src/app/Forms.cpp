@@ -10,6 +10,9 @@
 #include "modules/velm/ChannelUnit.h"
 #include "modules/velm/VELMUnit.h"
 #include "modules/veth/VETHUnit.h"
+#include "modules/veth/VETHWifiUnit.h"
+#include "modules/veth/VETH_SettingsUnit.h"
+#include "modules/veth/VETH_SplitUnit.h"
 
 #include <QWidget>
 #include <vector>
@@ -59,9 +62,12 @@ Forms& createForms() {
     r.forms.FirmwareForm = create<TFirmwareForm>(r);
     r.forms.PasswordForm = create<TPasswordForm>(r);
     r.forms.VETHForm = create<TVETHForm>(r);
+    r.forms.VETHSettingsForm = create<TVETHSettingsForm>(r);
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
+    r.forms.VETHSplitForm = create<TVETHSplitForm>(r);
+    r.forms.VETHWSettingsForm = create<TVETHWSettingsForm>(r);
     return r.forms;
 }
 
