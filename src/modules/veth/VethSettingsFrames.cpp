@@ -163,7 +163,7 @@ std::optional<SplitRecord> decodeSplit(std::span<const uint8_t> response) {
 }
 
 Request writeSplit(int moduleNumber, const SplitRecord& split) {
-    Payload p(SplitEnd - PayloadAt + 1); // L = 18: the record and one byte left 0
+    Payload p(SplitEnd - PayloadAt); // L = 18: the record alone
     for (int i = 0; i < AlarmCount; ++i) {
         const auto alarm = Alarm(i);
         const size_t at = splitChannelAt(alarm) + (isMax(alarm) ? 0 : 1);
