@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -273,6 +275,30 @@ TEST_F(VethSettingsPage, ALanguageSwitchLeavesTheModeListsWithoutAChoice) {
     EXPECT_EQ(requests()[0][4], 0xFF);
     EXPECT_EQ(requests()[0][5], 0xFF);
     EXPECT_EQ(veth->settings().mode[0], 0xFF);
+}
+
+TEST_F(VethSettingsPage, EditsTakeOnlyTheirKeys) {
+    struct Case {
+        const char* edit;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"Temp1Edit", "-1a2.5", "-125"},
+        {"Hist2Edit", "-3x", "3"},
+        {"CH1MinEdit", "-1234", "-12"},
+        {"Name1Edit", "Łazienka na dole 123", "azienka na dole "},
+    };
+    openSettings();
+    for (const Case& c : cases) {
+        QLineEdit* edit = find<QLineEdit>(c.edit);
+        edit->clear();
+        for (const QChar key : QString::fromUtf8(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+            QCoreApplication::sendEvent(edit, &press);
+        }
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.kept)) << c.edit;
+    }
 }
 
 class VethSplitPage : public VethSettingsPage {
