@@ -5,6 +5,7 @@
 #include "VethPageFixture.h"
 #include "app/OknoGlowne.h"
 #include "link/Frame.h"
+#include "link/SerialLink.h"
 #include "link/TcpLink.h"
 #include "modules/veth/VETH_SettingsUnit.h"
 #include "modules/veth/VETH_SplitUnit.h"
@@ -47,9 +48,9 @@ protected:
         place(std::move(module));
     }
     // Connects the module and presses Settings: the settings page opens over the main page.
-    void openSettings(const char* language = "ENG") {
+    void openSettings(const char* language = "ENG", Line line = Line::Tcp) {
         placeModule();
-        open("", Line::Tcp, language);
+        open("", line, language);
         connectModule(0);
         clearLog();
         press("SettingsButton");
@@ -275,6 +276,20 @@ TEST_F(VethSettingsPage, ALanguageSwitchLeavesTheModeListsWithoutAChoice) {
     EXPECT_EQ(requests()[0][4], 0xFF);
     EXPECT_EQ(requests()[0][5], 0xFF);
     EXPECT_EQ(veth->settings().mode[0], 0xFF);
+}
+
+TEST_F(VethSettingsPage, EachCommandClosesTheSerialPort) {
+    openSettings("ENG", Line::Com);
+    EXPECT_EQ(commands(), (Bytes{0x02, 0x04, 0x03}));
+    for (const char* command : {"ReadSettingsButton", "WriteSettingsButton", "VELMControlButton"}) {
+        pageWindow = settings;
+        press(command);
+        EXPECT_FALSE(forms().Form1->SerialPort->isOpen()) << command;
+    }
+    pageWindow = forms().VETHSplitForm;
+    press("SaveButton");
+    EXPECT_FALSE(forms().Form1->SerialPort->isOpen());
+    EXPECT_EQ(commands().back(), 0x37);
 }
 
 TEST_F(VethSettingsPage, EditsTakeOnlyTheirKeys) {
