@@ -97,6 +97,12 @@ TEST_P(VethWSettingsPageInLanguage, ShowFillsTheListsAndReadsChannelOneOnce) {
     EXPECT_EQ(button("SaveButton")->text(), polish ? "Zapisz" : "Save");
     EXPECT_FALSE(forms().Form1->TCPIP->isOpen());
 
+    // Save reads the numbers with the same separator.
+    save(polish ? "21,3" : "21.3", polish ? "0,3" : "0.3", "Salon");
+    EXPECT_EQ(label("StatusLabel"), polish ? QString::fromUtf8("Zapis ustawień OK") : QString("Write settings OK"));
+    EXPECT_EQ(veth->setWord(1), 2130);
+    EXPECT_EQ(veth->hysteresisWord(1), 30);
+
     clearLog();
     w()->close();
     EXPECT_TRUE(requests().empty());
