@@ -22,6 +22,9 @@
 #include "modules/velm/NewChannelUnit.h"
 #include "modules/velm/VELMUnit.h"
 #include "modules/veth/VETHUnit.h"
+#include "modules/veth/VETHWifiUnit.h"
+#include "modules/veth/VETH_SettingsUnit.h"
+#include "modules/veth/VETH_SplitUnit.h"
 
 #include <QWidget>
 #include <vector>
@@ -72,16 +75,19 @@ Forms& createForms() {
     r.forms.FirmwareForm = create<TFirmwareForm>(r);
     r.forms.PasswordForm = create<TPasswordForm>(r);
     r.forms.VETHForm = create<TVETHForm>(r);
+    r.forms.VETHSettingsForm = create<TVETHSettingsForm>(r);
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
     r.forms.VEASOptionsForm = create<TVEASOptionsForm>(r);
     r.forms.InputSMSForm = create<TInputSMSForm>(r);
+    r.forms.VETHSplitForm = create<TVETHSplitForm>(r);
     r.forms.VEAS_TestModeForm = create<TVEAS_TestModeForm>(r);
     r.forms.WIFIForm = create<TWIFIForm>(r);
     r.forms.GUIDForm = create<TGUIDForm>(r);
     r.forms.GSMSuplaForm = create<TGSMSuplaForm>(r);
     r.forms.LANForm = create<TLANForm>(r);
+    r.forms.VETHWSettingsForm = create<TVETHWSettingsForm>(r);
     r.forms.AnalogParamForm = create<TAnalogParamForm>(r);
     r.forms.NewChannelForm = create<TNewChannelForm>(r);
     r.forms.ScanForm = create<TScanForm>(r);

@@ -64,6 +64,26 @@ const CaptionRow vethForm[] = {
     {"GSMSettingsButton", "GSM", "GSM"},
 };
 
+const CaptionRow vethSettingsForm[] = {
+    {"", "Ustawienia", "Settings"},
+    {"ChannelNumberLabel", "Ilość kanałów", "Channel numbers"},
+    {"ChannelMode1Label", "Tryb kanału 1", "Channel 1 mode"},
+    {"ChannelMode2Label", "Tryb kanału 2", "Channel 2 mode"},
+    {"ChannelMode1Box", "Grzanie\nChłodzenie\nPomiarowy", "Warming\nCooling\nMeasuring"},
+    {"ChannelMode2Box", "Grzanie\nChłodzenie\nPomiarowy", "Warming\nCooling\nMeasuring"},
+    {"ChannelTemp1Label", "Temperatura kanału 1", "Temperature channel 1"},
+    {"ChannelTemp2Label", "Temperatura kanału 2", "Temperature channel 2"},
+    {"ChannelHist1Label", "Histereza kanału 1", "Hysteresis channel 1"},
+    {"ChannelHist2Label", "Histereza kanału 2", "Hysteresis channel 2"},
+    {"Ch1NameLabel", "Nazwa kanału 1", "Channel 1 name"},
+    {"Ch2NameLabel", "Nazwa kanału 2", "Channel 2 name"},
+    {"CH1MaxBox", "Kanał 1 Max", "Channel 1 Max"},
+    {"CH1MinBox", "Kanał 1 Min", "Channel 1 Min"},
+    {"CH2MaxBox", "Kanał 2 Max", "Channel 2 Max"},
+    {"CH2MinBox", "Kanał 2 Min", "Channel 2 Min"},
+    {"VELMControlButton", "Powiązanie z VELM", "Affiliation with VELM"},
+};
+
 const CaptionRow veasForm[] = {
     {"AddrLabel", "Adres", "Address"},
     {"OptionsButton", "Ustawienia", "Settings"},
@@ -278,6 +298,7 @@ const WindowCaptions tables[] = {
     {"VELMForm", velmForm},
     {"ChannelForm", channelForm},
     {"VETHForm", vethForm},
+    {"VETHSettingsForm", vethSettingsForm},
     {"VEASForm", veasForm},
     {"GSMForm", gsmForm},
     {"ScanForm", scanForm},

@@ -146,7 +146,8 @@ TEST(VethFrames, SetTemperatureInHundredths) {
         double value;
     };
     // A tie goes to the even tenth.
-    const Case cases[] = {{2150, 21.5}, {2000, 20.0}, {2125, 21.2}, {2175, 21.8}, {2149, 21.5}, {0, 0.0}};
+    const Case cases[] = {{2150, 21.5}, {2000, 20.0}, {2125, 21.2}, {2175, 21.8}, {2149, 21.5},
+                          {2115, 21.2}, {2185, 21.8}, {2154, 21.5}, {2156, 21.6}, {0, 0.0}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(setTemperature(c.word), c.value) << c.word;
 }

@@ -1,15 +1,12 @@
 // The VETH main page against the simulator: Connect with both variants and the variant rule, the
 // name rows, every status text, the failures the page must survive, the address list, closing the
 // link after each command, and the firmware page behind the password.
-#include "support/AcceptingDialogs.h"
-#include "support/SimPageFixture.h"
-
-#include "VethModel.h"
+#include "VethPageFixture.h"
 #include "app/OknoGlowne.h"
 #include "firmware/VETHFirmwareUnit.h"
 #include "link/SerialLink.h"
 #include "link/TcpLink.h"
-#include "modules/veth/VETHUnit.h"
+#include "support/AcceptingDialogs.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,36 +18,8 @@
 namespace orvalis::test {
 namespace {
 
-// A thermostat whose answer to chosen requests a test replaces (or silences).
-class BentVeth : public sim::VethModel {
-public:
-    BentVeth(int number, const char* variant)
-        : VethModel(number, uint8_t(0x20 + number), *findVariant(QString::fromLatin1(variant))) {}
-
-    // Sets the answer and returns true for a request it takes over.
-    std::function<bool(const sim::Request&, std::optional<sim::Answer>&)> intercept;
-
+class VethPage : public VethPageFixture {
 protected:
-    std::optional<sim::Answer> answer(const sim::Request& request, qint64 nowMs) override {
-        std::optional<sim::Answer> replaced;
-        if (intercept && intercept(request, replaced))
-            return replaced;
-        return VethModel::answer(request, nowMs);
-    }
-};
-
-class VethPage : public SimPageFixture {
-protected:
-    void open(const char* busText, Line line = Line::Tcp, const char* language = "ENG") {
-        Forms& windows = serve(busText, line, language);
-        page = windows.VETHForm;
-        openFrom(windows.Form1->VETHButton, page);
-    }
-    void connectModule(int number = 0) {
-        page->AddrCB->setCurrentIndex(number);
-        press("ReadFWButton");
-    }
-    sim::VethModel& model(int number = 0) { return *bus.model<sim::VethModel>(uint8_t(0x20 + number)); }
     // The measured, set and output texts of row k.
     std::vector<QString> row(int k) {
         const QString n = QString::number(k);
@@ -65,8 +34,6 @@ protected:
             all = all && shown(name);
         return all;
     }
-
-    TVETHForm* page = nullptr;
 };
 
 TEST_F(VethPage, ConnectEightChannelsReadsNamesAndEveryStatusText) {

@@ -1,6 +1,8 @@
 #include "VETHUnit.h"
 
 #include "addons/WIFIUnit.h"
+#include "VETHWifiUnit.h"
+#include "VETH_SettingsUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
@@ -223,9 +225,12 @@ void TVETHForm::showChannel(int row, const ChannelStatus& channel) {
 }
 
 void TVETHForm::SettingsButtonClick() {
-    // Opens the settings page of the variant (the W-settings page for eight channels, the settings
-    // page for two) and reads the status when it closes. Both pages come with their own issues;
-    // until then the button opens nothing.
+    if (ChannelNumber == 8)
+        showModal(forms().VETHWSettingsForm);
+    else
+        showModal(forms().VETHSettingsForm);
+    // The settings may have changed the set temperatures: read them again.
+    ReadStatusButtonClick();
 }
 
 void TVETHForm::GSMSettingsButtonClick() {

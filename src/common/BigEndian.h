@@ -1,0 +1,30 @@
+#pragma once
+// Multi-byte numbers on the wire: high byte first. Readers take the bytes at `at`; the caller has
+// checked that they arrived.
+
+#include <cstdint>
+#include <span>
+
+namespace orvalis {
+
+inline uint16_t readWord(std::span<const uint8_t> bytes, size_t at) {
+    return uint16_t(bytes[at] << 8 | bytes[at + 1]);
+}
+
+inline int32_t readInt32(std::span<const uint8_t> bytes, size_t at) {
+    return int32_t(uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+                   uint32_t(bytes[at + 3]));
+}
+
+inline void writeWord(std::span<uint8_t> bytes, size_t at, uint16_t value) {
+    bytes[at] = uint8_t(value >> 8);
+    bytes[at + 1] = uint8_t(value);
+}
+
+inline void writeInt32(std::span<uint8_t> bytes, size_t at, int32_t value) {
+    const auto u = uint32_t(value);
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = uint8_t(u >> (24 - 8 * i));
+}
+
+} // namespace orvalis
