@@ -7,6 +7,8 @@
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
 #include "modules/veas/VEASUnit.h"
+#include "modules/veck/VECKSettingsUnit.h"
+#include "modules/veck/VECKUnit.h"
 #include "modules/velm/ChannelUnit.h"
 #include "modules/velm/VELMUnit.h"
 #include "modules/veth/VETHUnit.h"
@@ -62,6 +64,8 @@ Forms& createForms() {
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
+    r.forms.VECKForm = create<TVECKForm>(r);
+    r.forms.VECKSettingsForm = create<TVECKSettingsForm>(r);
     return r.forms;
 }
 

@@ -9,7 +9,9 @@ namespace orvalis {
 
 namespace {
 int handlerDepth = 0;
-// Set by any handler of the running nest that disconnects TCP when it is done.
+// Set by any handler of the running nest that closes the serial port or disconnects TCP when it
+// is done.
+bool closeSerial = false;
 bool disconnectTcp = false;
 } // namespace
 
@@ -32,7 +34,8 @@ Reply ask(Exchange& exchange, const Request& request) {
     exchange.SendData(buffer);
     exchange.ReadData(buffer, request.timeout, reply.dump);
     const int received = exchange.receivedCount();
-    if (!exchange.RecvData || received < 2)
+    const bool arrived = request.bytesArrivedSuffice ? !reply.dump.isEmpty() : exchange.RecvData;
+    if (!arrived || received < 2)
         return reply;
     const std::span<const uint8_t> bytes(buffer.data(), size_t(received));
     if (request.expectCommand && bytes[1] != *request.expectCommand) {
@@ -66,15 +69,18 @@ Reply askUntilCommand(Exchange& exchange, const Request& request, int tries) {
 
 HandlerScope::HandlerScope(Exchange& exchange, Close close) : exchange_(exchange) {
     ++handlerDepth;
+    closeSerial = closeSerial || close != Close::Nothing;
     disconnectTcp = disconnectTcp || close == Close::SerialPortAndTcp;
 }
 
 HandlerScope::~HandlerScope() {
     if (--handlerDepth != 0)
         return;
-    exchange_.serialLink().close();
+    if (closeSerial)
+        exchange_.serialLink().close();
     if (disconnectTcp)
         exchange_.tcpLink().close();
+    closeSerial = false;
     disconnectTcp = false;
 }
 
