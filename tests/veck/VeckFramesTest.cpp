@@ -162,7 +162,8 @@ TEST(VeckFrames, NameFieldAndRecord) {
         {"empty, letters behind the zero", nameField({0, 'A', 'B'}), ""},
         {"sixteen letters", Bytes(16, 'x'), "xxxxxxxxxxxxxxxx"},
         {"bytes behind the zero", nameField({'S', 'a', 'l', 'a', 0, 'Z', 'Z'}), "Sala"},
-        {"Polish letters", nameField({0xA3, 'a', 'z', 'i', 'e', 'n', 'k', 'a', ' ', 0xA5, 0x8C, 0xAF, 0x9F, 0xB3, 0xF3}),
+        {"Polish letters",
+         nameField({0xA3, 'a', 'z', 'i', 'e', 'n', 'k', 'a', ' ', 0xA5, 0x8C, 0xAF, 0x9F, 0xB3, 0xF3}),
          "Łazienka ĄŚŻźłó"},
     };
     for (const Case& c : cases) {

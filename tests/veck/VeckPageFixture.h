@@ -56,8 +56,8 @@ protected:
         int rows = 0;
         for (int i = 0; i < veck::MaxRows; ++i) {
             const bool num = page->Num[size_t(i)]->isVisibleTo(page);
-            const bool all = num && page->NameLabel[size_t(i)]->isVisibleTo(page) &&
-                             page->TempLabel[size_t(i)]->isVisibleTo(page);
+            const bool all =
+                num && page->NameLabel[size_t(i)]->isVisibleTo(page) && page->TempLabel[size_t(i)]->isVisibleTo(page);
             EXPECT_EQ(num, all) << "row " << i + 1 << " is shown whole or not at all";
             rows += num ? 1 : 0;
         }
