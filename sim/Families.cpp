@@ -1,6 +1,7 @@
 #include "Families.h"
 
 #include "VeasModel.h"
+#include "VeckModel.h"
 #include "VelmModel.h"
 #include "VethModel.h"
 
@@ -25,7 +26,7 @@ const std::vector<FamilyInfo>& families() {
     static const std::vector<FamilyInfo> table{
         {"VELM", 0x10, 16, maker<VelmModel>("VELM")},
         {"VETH", 0x20, 16, maker<VethModel>("VETH")},
-        {"VECK", 0x30, 16, nullptr},
+        {"VECK", 0x30, 16, maker<VeckModel>("VECK")},
         {"VEWP", 0x50, 0, nullptr},
         {"VEDN", 0x50, 0, nullptr},
         {"VEXC", 0x90, 0, nullptr},

@@ -16,6 +16,8 @@
 #include "modules/veas/VEASOptionsUnit.h"
 #include "modules/veas/VEASUnit.h"
 #include "modules/veas/VEAS_TestModeUnit.h"
+#include "modules/veck/VECKSettingsUnit.h"
+#include "modules/veck/VECKUnit.h"
 #include "modules/velm/AnalogParamUnit.h"
 #include "modules/velm/ChannelUnit.h"
 #include "modules/velm/InputSMSUnit.h"
@@ -86,6 +88,8 @@ Forms& createForms() {
     r.forms.WIFIForm = create<TWIFIForm>(r);
     r.forms.GUIDForm = create<TGUIDForm>(r);
     r.forms.GSMSuplaForm = create<TGSMSuplaForm>(r);
+    r.forms.VECKForm = create<TVECKForm>(r);
+    r.forms.VECKSettingsForm = create<TVECKSettingsForm>(r);
     r.forms.LANForm = create<TLANForm>(r);
     r.forms.VETHWSettingsForm = create<TVETHWSettingsForm>(r);
     r.forms.AnalogParamForm = create<TAnalogParamForm>(r);

@@ -11,6 +11,7 @@
 #include "link/TcpLink.h"
 #include "link/UsbLink.h"
 #include "modules/veas/VEASUnit.h"
+#include "modules/veck/VECKUnit.h"
 #include "modules/velm/VELMUnit.h"
 #include "modules/veth/VETHUnit.h"
 
@@ -200,7 +201,7 @@ void TForm1::UpdateLanguage() {
 void TForm1::VELMButtonClick() { showModal(forms().VELMForm); }
 void TForm1::VETHButtonClick() { showModal(forms().VETHForm); }
 void TForm1::VEASButtonClick() { showModal(forms().VEASForm); }
-void TForm1::VECKButtonClick() {}
+void TForm1::VECKButtonClick() { showModal(forms().VECKForm); }
 void TForm1::VEDNButtonClick() {}
 void TForm1::VEWPButtonClick() {}
 void TForm1::VEXCButtonClick() {}

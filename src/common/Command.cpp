@@ -9,7 +9,9 @@ namespace orvalis {
 
 namespace {
 int handlerDepth = 0;
-// Set by any handler of the running nest that disconnects TCP when it is done.
+// Set by any handler of the running nest that closes the serial port or disconnects TCP when it
+// is done.
+bool closeSerial = false;
 bool disconnectTcp = false;
 } // namespace
 
@@ -68,6 +70,7 @@ Reply askUntilCommand(Exchange& exchange, const Request& request, int tries) {
 
 HandlerScope::HandlerScope(Exchange& exchange, Close close) : exchange_(exchange) {
     ++handlerDepth;
+    closeSerial = closeSerial || close != Close::Nothing;
     disconnectTcp = disconnectTcp || close == Close::SerialPortAndTcp;
 }
 
@@ -76,9 +79,11 @@ void HandlerScope::keepTcpConnection() { disconnectTcp = false; }
 HandlerScope::~HandlerScope() {
     if (--handlerDepth != 0)
         return;
-    exchange_.serialLink().close();
+    if (closeSerial)
+        exchange_.serialLink().close();
     if (disconnectTcp)
         exchange_.tcpLink().close();
+    closeSerial = false;
     disconnectTcp = false;
 }
 

@@ -68,10 +68,11 @@ Reply askUntilCommand(Exchange& exchange, const Request& request, int tries = Wr
 // Marks one command handler. When the outermost handler returns the serial port closes, so a
 // handler that runs another (Connect runs Status) keeps the port open until both are done, and
 // the next COM send opens it again. A page that also ends each command with a TCP disconnect
-// asks for it here; the next ETH send connects again.
+// asks for it here; the next ETH send connects again. A page that leaves the link open marks its
+// handlers with Close::Nothing; a nest closes what any of its handlers closes.
 class HandlerScope {
 public:
-    enum class Close { SerialPort, SerialPortAndTcp };
+    enum class Close { SerialPort, SerialPortAndTcp, Nothing };
     explicit HandlerScope(Exchange& exchange, Close close = Close::SerialPort);
     ~HandlerScope();
     HandlerScope(const HandlerScope&) = delete;

@@ -16,10 +16,11 @@ double roundHalfEvenTo(double value, int decimals) {
 }
 
 QString formatGeneral(double value, const QLocale& locale) {
-    QLocale plain = locale;
-    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
-    // Fifteen significant digits: as many as a double holds exactly, so 18.2 stays "18.2".
-    return plain.toString(value, 'g', 15);
+    // Fifteen significant digits: as many as a double holds exactly, so 18.2 stays "18.2". Only
+    // the decimal separator is the locale's: the digits and the minus stay ASCII (some locales
+    // have a minus of their own), there is no group separator, and zero has no sign.
+    QString text = QString::number(value == 0 ? 0.0 : value, 'g', 15);
+    return text.replace(QLatin1Char('.'), locale.decimalPoint());
 }
 
 } // namespace orvalis

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers as the pages show them: the general floating-point form (shortest digits, no trailing
-// zeros, no thousands separator) with the decimal separator of the current locale.
+// zeros, no thousands separator, ASCII digits and minus) with the decimal separator of the current
+// locale.
 
 #include <QLocale>
 #include <QString>

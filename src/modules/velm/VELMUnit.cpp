@@ -1,9 +1,8 @@
 #include "VELMUnit.h"
 
 #include "ChannelUnit.h"
-#include "addons/LANUnit.h"
+#include "addons/NetworkPages.h"
 #include "addons/VELM_GSMUnit.h"
-#include "addons/WIFIUnit.h"
 #include "NewChannelUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
@@ -344,15 +343,10 @@ void TVELMForm::ChannelSettingsButtonClick() {
 
 void TVELMForm::GSMSettingsButtonClick() {
     // Opens the add-on page of ModuleType, the WIFI and LAN pages addressed to this module.
-    if (ModuleType == QLatin1String("GSM")) {
+    if (ModuleType == QLatin1String("GSM"))
         showModal(forms().GSMForm);
-    } else if (ModuleType == QLatin1String("WIFI")) {
-        forms().WIFIForm->WifiAddr = moduleAddress(moduleNumber());
-        showModal(forms().WIFIForm);
-    } else if (ModuleType == QLatin1String("LAN")) {
-        forms().LANForm->LANAddr = moduleAddress(moduleNumber());
-        showModal(forms().LANForm);
-    }
+    else
+        openNetworkPage(ModuleType, moduleAddress(moduleNumber()));
 }
 
 void TVELMForm::FirmwareButtonClick() {
