@@ -3,6 +3,7 @@
 #include "VeasModel.h"
 #include "VelmModel.h"
 #include "VethModel.h"
+#include "VexcModel.h"
 
 namespace orvalis::sim {
 
@@ -18,6 +19,17 @@ template <class Model> auto maker(const char* family) {
         return std::make_unique<Model>(number, address, *found);
     };
 }
+// Builds a module of `Model`, a family with the one variant `name`.
+template <class Model> auto onlyVariant(const char* family, const char* name) {
+    return [family, name](int number, uint8_t address, const QString& variant,
+                          QString* error) -> std::unique_ptr<Module> {
+        if (variant != QLatin1String(name)) {
+            *error = QStringLiteral("unknown %1 variant %2").arg(QLatin1String(family), variant);
+            return nullptr;
+        }
+        return std::make_unique<Model>(number, address);
+    };
+}
 } // namespace
 
 const std::vector<FamilyInfo>& families() {
@@ -28,7 +40,7 @@ const std::vector<FamilyInfo>& families() {
         {"VECK", 0x30, 16, nullptr},
         {"VEWP", 0x50, 0, nullptr},
         {"VEDN", 0x50, 0, nullptr},
-        {"VEXC", 0x90, 0, nullptr},
+        {"VEXC", 0x90, 0, onlyVariant<VexcModel>("VEXC", "VEXC")},
         {"VEAS", 0xC0, 16, maker<VeasModel>("VEAS")},
     };
     return table;

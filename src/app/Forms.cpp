@@ -6,6 +6,7 @@
 #include "SettingsUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
+#include "modules/small/VEXCUnit.h"
 #include "modules/veas/VEASUnit.h"
 #include "modules/velm/ChannelUnit.h"
 #include "modules/velm/VELMUnit.h"
@@ -62,6 +63,7 @@ Forms& createForms() {
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
+    r.forms.VEXCForm = create<TVEXCForm>(r);
     return r.forms;
 }
 

@@ -10,6 +10,7 @@
 #include "link/SerialLink.h"
 #include "link/TcpLink.h"
 #include "link/UsbLink.h"
+#include "modules/small/VEXCUnit.h"
 #include "modules/veas/VEASUnit.h"
 #include "modules/velm/VELMUnit.h"
 #include "modules/veth/VETHUnit.h"
@@ -203,7 +204,7 @@ void TForm1::VEASButtonClick() { showModal(forms().VEASForm); }
 void TForm1::VECKButtonClick() {}
 void TForm1::VEDNButtonClick() {}
 void TForm1::VEWPButtonClick() {}
-void TForm1::VEXCButtonClick() {}
+void TForm1::VEXCButtonClick() { showModal(forms().VEXCForm); }
 void TForm1::OptionsButtonClick() { showModal(forms().SettingsForm); }
 
 } // namespace orvalis
