@@ -1,6 +1,7 @@
 #include "Families.h"
 
 #include "VeasModel.h"
+#include "VednModel.h"
 #include "VelmModel.h"
 #include "VethModel.h"
 #include "VexcModel.h"
@@ -39,7 +40,7 @@ const std::vector<FamilyInfo>& families() {
         {"VETH", 0x20, 16, maker<VethModel>("VETH")},
         {"VECK", 0x30, 16, nullptr},
         {"VEWP", 0x50, 0, nullptr},
-        {"VEDN", 0x50, 0, nullptr},
+        {"VEDN", 0x50, 0, onlyVariant<VednModel>("VEDN", "VEDN")},
         {"VEXC", 0x90, 0, onlyVariant<VexcModel>("VEXC", "VEXC")},
         {"VEAS", 0xC0, 16, maker<VeasModel>("VEAS")},
     };

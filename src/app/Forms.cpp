@@ -6,6 +6,8 @@
 #include "SettingsUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
+#include "modules/small/VEDNSettingsUnit.h"
+#include "modules/small/VEDNUnit.h"
 #include "modules/small/VEXCUnit.h"
 #include "modules/veas/VEASUnit.h"
 #include "modules/velm/ChannelUnit.h"
@@ -63,6 +65,8 @@ Forms& createForms() {
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
+    r.forms.VEDNForm = create<TVEDNForm>(r);
+    r.forms.VEDNSettingsForm = create<TVEDNSettingsForm>(r);
     r.forms.VEXCForm = create<TVEXCForm>(r);
     return r.forms;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A small module's page opened from the main window and driven against the simulator over TCP.
+// A small module's page opened from the main window and driven against the simulator.
 // The main window offers VEDN and VEXC on a USB link only; the pages themselves work on any link,
-// so the tests enable the family button on the TCP link they drive.
+// so the tests enable the family button on the TCP or COM link they drive.
 
 #include "support/SimPageFixture.h"
 
@@ -20,8 +20,8 @@ protected:
     // (the test leaves the link as it is).
     template <class Page>
     Page* openPage(const char* busText, QPushButton* TForm1::*familyButton, Page* Forms::*page,
-                   const char* language = "ENG") {
-        Forms& windows = serve(busText, Line::Tcp, language);
+                   const char* language = "ENG", Line line = Line::Tcp) {
+        Forms& windows = serve(busText, line, language);
         QPushButton* family = windows.Form1->*familyButton;
         family->setEnabled(true);
         openFrom(family, windows.*page);
