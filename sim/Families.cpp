@@ -4,6 +4,7 @@
 #include "VednModel.h"
 #include "VelmModel.h"
 #include "VethModel.h"
+#include "VewpModel.h"
 #include "VexcModel.h"
 
 namespace orvalis::sim {
@@ -39,7 +40,7 @@ const std::vector<FamilyInfo>& families() {
         {"VELM", 0x10, 16, maker<VelmModel>("VELM")},
         {"VETH", 0x20, 16, maker<VethModel>("VETH")},
         {"VECK", 0x30, 16, nullptr},
-        {"VEWP", 0x50, 0, nullptr},
+        {"VEWP", 0x50, 0, onlyVariant<VewpModel>("VEWP", "VEWP-20ED")},
         {"VEDN", 0x50, 0, onlyVariant<VednModel>("VEDN", "VEDN")},
         {"VEXC", 0x90, 0, onlyVariant<VexcModel>("VEXC", "VEXC")},
         {"VEAS", 0xC0, 16, maker<VeasModel>("VEAS")},

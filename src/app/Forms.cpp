@@ -8,6 +8,8 @@
 #include "firmware/VETHFirmwareUnit.h"
 #include "modules/small/VEDNSettingsUnit.h"
 #include "modules/small/VEDNUnit.h"
+#include "modules/small/VEWPAddressUnit.h"
+#include "modules/small/VEWPUnit.h"
 #include "modules/small/VEXCUnit.h"
 #include "modules/veas/VEASUnit.h"
 #include "modules/velm/ChannelUnit.h"
@@ -67,6 +69,8 @@ Forms& createForms() {
     r.forms.VEASForm = create<TVEASForm>(r);
     r.forms.VEDNForm = create<TVEDNForm>(r);
     r.forms.VEDNSettingsForm = create<TVEDNSettingsForm>(r);
+    r.forms.VEWPForm = create<TVEWPForm>(r);
+    r.forms.VEWPAddressForm = create<TVEWPAddressForm>(r);
     r.forms.VEXCForm = create<TVEXCForm>(r);
     return r.forms;
 }

@@ -11,6 +11,7 @@
 #include "link/TcpLink.h"
 #include "link/UsbLink.h"
 #include "modules/small/VEDNUnit.h"
+#include "modules/small/VEWPUnit.h"
 #include "modules/small/VEXCUnit.h"
 #include "modules/veas/VEASUnit.h"
 #include "modules/velm/VELMUnit.h"
@@ -204,7 +205,7 @@ void TForm1::VETHButtonClick() { showModal(forms().VETHForm); }
 void TForm1::VEASButtonClick() { showModal(forms().VEASForm); }
 void TForm1::VECKButtonClick() {}
 void TForm1::VEDNButtonClick() { showModal(forms().VEDNForm); }
-void TForm1::VEWPButtonClick() {}
+void TForm1::VEWPButtonClick() { showModal(forms().VEWPForm); }
 void TForm1::VEXCButtonClick() { showModal(forms().VEXCForm); }
 void TForm1::OptionsButtonClick() { showModal(forms().SettingsForm); }
 
