@@ -189,6 +189,25 @@ TEST_F(VewpPage, ReadParametersInBothLanguagesAndSeparators) {
     EXPECT_EQ(label("DataLabel"), QString::fromUtf8("Błąd czujnika"));
 }
 
+TEST_F(VewpPage, CaptionsFollowTheLanguageAtEachShow) {
+    open("VEWP 0 VEWP-20ED\n", "POL");
+    press("ConnectButton");
+    EXPECT_EQ(button("ConnectButton")->text(), QString::fromUtf8("Połącz"));
+    EXPECT_EQ(label("SensorNumberLabel"), QString::fromUtf8("Ilość czujników"));
+    EXPECT_EQ(button("ReadDataButton")->text(), "Odczytaj parametry");
+    forms().Form1->Language = "ENG";
+    page->hide();
+    page->FormShow();
+    EXPECT_EQ(button("AddrButton")->text(), "Addressing");
+    EXPECT_EQ(label("SensorReadLabel"), "Sensor no");
+    EXPECT_EQ(button("SaveSensorNumberButton")->text(), "Save");
+    // Show hides what Connect showed and empties its texts.
+    EXPECT_TRUE(label("FWLabel").isEmpty());
+    for (const char* name : {"LANButton", "AddrButton", "SensorNumberPanel", "DataPanel"})
+        EXPECT_FALSE(shown(name)) << name;
+    EXPECT_EQ(page->UpDown->position(), 0);
+}
+
 TEST_F(VewpPage, FirmwareOpensBehindThePassword) {
     open();
     AcceptingDialogs answering;
@@ -276,6 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VewpPage, ConfirmationReachesThePageOverTheSerialLineToo) {
     open("VEWP 0 VEWP-20ED\n", "ENG", Line::Com);
     openAddressing();
+    EXPECT_TRUE(forms().Form1->SerialPort->isOpen()) << "the VEWP pages leave the port open";
     model().setConfirmation(sim::VewpModel::ConfirmationForm::Framed, 250);
     EXPECT_EQ(change(1, 2), "Success");
 }

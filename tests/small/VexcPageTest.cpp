@@ -7,10 +7,12 @@
 #include "app/page/Controls.h"
 #include "firmware/FirmwareUnit.h"
 #include "link/Frame.h"
+#include "link/SerialLink.h"
 #include "modules/small/VEXCUnit.h"
 #include "support/AcceptingDialogs.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -213,6 +215,34 @@ TEST_F(VexcPage, TestAndNormalModeSendTheirByte) {
     EXPECT_EQ(model().testMode(), 0);
     EXPECT_EQ(requests(), (std::vector<Bytes>{framed({0x90, 0x04, 0x05, 0x01}), framed({0x90, 0x04, 0x05, 0x00})}));
     EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(VexcPage, EveryCommandClosesTheSerialPort) {
+    page = openPage("VEXC 0 VEXC\n", &TForm1::VEXCButton, &Forms::VEXCForm, "ENG", Line::Com);
+    press("ReadButton");
+    EXPECT_FALSE(forms().Form1->SerialPort->isOpen()) << "ReadButton";
+    for (const char* name : {"ReadRCEButton", "SaveButton", "TestButton", "NormalButton"}) {
+        press(name);
+        EXPECT_FALSE(forms().Form1->SerialPort->isOpen()) << name;
+    }
+    EXPECT_EQ(commands(), (Bytes{0x01, 0x03, 0x02, 0x04, 0x04}));
+}
+
+TEST_F(VexcPage, CaptionsFollowTheLanguageAtEachShow) {
+    open("POL");
+    EXPECT_EQ(page->windowTitle(), "VEXC");
+    EXPECT_EQ(button("ReadRCEButton")->text(), "Odczytaj RCE");
+    EXPECT_EQ(label("InterwalLabel"), QString::fromUtf8("Interwał (min)"));
+    EXPECT_EQ(found<QAbstractButton>("RB_LowPrice")->text(), QString::fromUtf8("Załącz jak RCE niższa"));
+    EXPECT_EQ(found<QAbstractButton>("ErrOffModeBox")->text(), QString::fromUtf8("Wyłącz jeżeli error"));
+    forms().Form1->Language = "ENG";
+    page->hide();
+    page->FormShow();
+    EXPECT_EQ(found<QGroupBox>("SettingsBox")->title(), "Settings");
+    EXPECT_EQ(label("InterwalLabel"), "Interwal (min)");
+    EXPECT_EQ(found<QAbstractButton>("RB_MorePrice")->text(), "Turn on when the RCE is higher");
+    EXPECT_EQ(found<QAbstractButton>("ErrOnModeBox")->text(), "Turn ON when error");
+    EXPECT_EQ(button("NormalButton")->text(), "Normal mode");
 }
 
 TEST_F(VexcPage, FirmwareOpensBehindThePassword) {
