@@ -87,8 +87,8 @@ void TVEWPForm::FormShow() {
     FWLabel->clear();
     DataLabel->clear();
     SensorCB->setCurrentIndex(-1);
-    for (QWidget* control : {static_cast<QWidget*>(LANButton), static_cast<QWidget*>(AddrButton),
-                             static_cast<QWidget*>(SensorNumberPanel), static_cast<QWidget*>(DataPanel)})
+    using Controls = std::initializer_list<QWidget*>;
+    for (QWidget* control : Controls{LANButton, AddrButton, SensorNumberPanel, DataPanel})
         control->hide();
     applyPageCaptions(this, captions);
     UpDown->setRange(UpDownMinimum, UpDownMaximum);

@@ -134,6 +134,22 @@ std::optional<int32_t> TVEXCForm::typedPrice() {
     return price ? std::optional<int32_t>(int32_t(*price)) : std::nullopt;
 }
 
+std::optional<uint8_t> TVEXCForm::checkedSwitchingRule() const {
+    if (RB_MorePrice->isChecked())
+        return 0;
+    if (RB_LowPrice->isChecked())
+        return 1;
+    return std::nullopt;
+}
+
+std::optional<uint8_t> TVEXCForm::checkedErrorRule() const {
+    if (ErrOffModeBox->isChecked())
+        return 0;
+    if (ErrOnModeBox->isChecked())
+        return 1;
+    return std::nullopt;
+}
+
 void TVEXCForm::SaveButtonClick() {
     const HandlerScope scope = handler();
     const auto minutes = typedInterval();
@@ -142,20 +158,13 @@ void TVEXCForm::SaveButtonClick() {
     const auto price = typedPrice();
     if (!price)
         return;
-    Settings settings{*minutes * MsPerMinute, *price, 0, 0};
-    if (RB_MorePrice->isChecked())
-        settings.switchingRule = 0;
-    else if (RB_LowPrice->isChecked())
-        settings.switchingRule = 1;
-    else
-        return showMessage(QStringLiteral("Error"));
-    if (ErrOffModeBox->isChecked())
-        settings.errorRule = 0;
-    else if (ErrOnModeBox->isChecked())
-        settings.errorRule = 1;
-    else
-        return showMessage(QStringLiteral("Error"));
-    ask(writeSettings(settings));
+    const auto switchingRule = checkedSwitchingRule();
+    const auto errorRule = switchingRule ? checkedErrorRule() : std::nullopt;
+    if (!errorRule) {
+        showMessage(QStringLiteral("Error"));
+        return;
+    }
+    ask(writeSettings(Settings{*minutes * MsPerMinute, *price, *switchingRule, *errorRule}));
 }
 
 void TVEXCForm::TestButtonClick(QPushButton* sender) {

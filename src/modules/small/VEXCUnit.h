@@ -57,6 +57,9 @@ private:
     // not a whole number or its milliseconds would not fit the module's field.
     std::optional<uint32_t> typedInterval();
     std::optional<int32_t> typedPrice();
+    // 0 or 1 as the rule's radio button or check box says; none when neither is checked.
+    std::optional<uint8_t> checkedSwitchingRule() const;
+    std::optional<uint8_t> checkedErrorRule() const;
 };
 
 } // namespace orvalis
