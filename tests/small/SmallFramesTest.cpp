@@ -2,6 +2,8 @@
 // pages read them, answers one byte too short, and the texts made from them.
 #include "modules/small/SmallFrames.h"
 
+#include "common/AnsiNameField.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,19 @@ TEST(SmallFrames, VednNameFieldInTheAnsiCodePage) {
         ASSERT_EQ(r.frame.size(), 22u) << c.name;
         EXPECT_EQ(Bytes(r.frame.begin() + 4, r.frame.begin() + 20), c.field) << c.name;
         EXPECT_EQ(r.frame[20], c.power) << c.name;
+    }
+}
+
+TEST(SmallFrames, EveryAnsiByteReadsBackAsItWasWritten) {
+    // Two characters sharing a byte, or a byte without one, would change a name on its way back.
+    for (int first = 1; first < 256; first += 16) {
+        Bytes field;
+        for (int b = first; b < first + 16 && b < 256; ++b)
+            field.push_back(uint8_t(b));
+        field.resize(16, 0);
+        const QString name = decodeAnsiNameField(field);
+        const QByteArray again = encodeAnsiNameField(name);
+        EXPECT_EQ(Bytes(again.begin(), again.end()), field) << first;
     }
 }
 
