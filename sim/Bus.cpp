@@ -58,6 +58,7 @@ Response Bus::handle(std::span<const uint8_t> frame, const QString& transport) {
     if (!answer)
         return {};
     Response response = fault ? applyFault(*fault, *answer) : plainResponse(*answer);
+    response.unasked = answer->unasked;
 
     QString note;
     if (fault)
@@ -65,8 +66,11 @@ Response Bus::handle(std::span<const uint8_t> frame, const QString& transport) {
     if (answer->delayMs > 0)
         note +=
             (note.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("after %1 ms").arg(answer->delayMs);
-    if (!response.silent() || fault)
+    if (!response.chunks.empty() || response.dropAfter || fault)
         log_.add(LogEntry{LogEntry::Kind::Response, 0, transport, response.joined(), note});
+    for (const Chunk& later : response.unasked)
+        log_.add(LogEntry{LogEntry::Kind::Response, 0, transport, later.bytes,
+                          QStringLiteral("unasked, %1 ms later").arg(later.delayMs)});
     return response;
 }
 

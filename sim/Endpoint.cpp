@@ -82,6 +82,14 @@ void Session::play(const Response& response) {
     }
     if (response.chunks.empty() && response.dropAfter)
         emit dropRequested();
+    for (const Chunk& chunk : response.unasked) {
+        at += chunk.delayMs;
+        const QByteArray bytes(reinterpret_cast<const char*>(chunk.bytes.data()), qsizetype(chunk.bytes.size()));
+        QTimer::singleShot(at, Qt::PreciseTimer, this, [this, generation, bytes] {
+            if (generation == generation_ && !bytes.isEmpty())
+                emit bytesOut(bytes);
+        });
+    }
 }
 
 } // namespace orvalis::sim

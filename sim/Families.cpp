@@ -2,8 +2,11 @@
 
 #include "VeasModel.h"
 #include "VeckModel.h"
+#include "VednModel.h"
 #include "VelmModel.h"
 #include "VethModel.h"
+#include "VewpModel.h"
+#include "VexcModel.h"
 
 namespace orvalis::sim {
 
@@ -19,6 +22,17 @@ template <class Model> auto maker(const char* family) {
         return std::make_unique<Model>(number, address, *found);
     };
 }
+// Builds a module of `Model`, a family with the one variant `name`.
+template <class Model> auto onlyVariant(const char* family, const char* name) {
+    return [family, name](int number, uint8_t address, const QString& variant,
+                          QString* error) -> std::unique_ptr<Module> {
+        if (variant != QLatin1String(name)) {
+            *error = QStringLiteral("unknown %1 variant %2").arg(QLatin1String(family), variant);
+            return nullptr;
+        }
+        return std::make_unique<Model>(number, address);
+    };
+}
 } // namespace
 
 const std::vector<FamilyInfo>& families() {
@@ -27,9 +41,9 @@ const std::vector<FamilyInfo>& families() {
         {"VELM", 0x10, 16, maker<VelmModel>("VELM")},
         {"VETH", 0x20, 16, maker<VethModel>("VETH")},
         {"VECK", 0x30, 16, maker<VeckModel>("VECK")},
-        {"VEWP", 0x50, 0, nullptr},
-        {"VEDN", 0x50, 0, nullptr},
-        {"VEXC", 0x90, 0, nullptr},
+        {"VEWP", 0x50, 0, onlyVariant<VewpModel>("VEWP", "VEWP-20ED")},
+        {"VEDN", 0x50, 0, onlyVariant<VednModel>("VEDN", "VEDN")},
+        {"VEXC", 0x90, 0, onlyVariant<VexcModel>("VEXC", "VEXC")},
         {"VEAS", 0xC0, 16, maker<VeasModel>("VEAS")},
     };
     return table;

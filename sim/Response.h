@@ -18,9 +18,11 @@ struct Chunk {
 struct Response {
     std::vector<Chunk> chunks;
     bool dropAfter = false;
+    // What the module sends on its own after the answer, with no request (see Answer::unasked).
+    std::vector<Chunk> unasked;
 
-    bool silent() const { return chunks.empty() && !dropAfter; }
-    // Every byte of every piece, in order.
+    bool silent() const { return chunks.empty() && !dropAfter && unasked.empty(); }
+    // Every byte of every piece of the answer, in order (the unasked pieces not included).
     Bytes joined() const;
 };
 
@@ -28,6 +30,9 @@ struct Response {
 struct Answer {
     Bytes frame;
     int delayMs = 0;
+    // Bytes the module sends later on its own, each piece after its pause counted from the piece
+    // before (the first: from the answer). Faults reshape the answer only; these still come.
+    std::vector<Chunk> unasked;
 };
 
 } // namespace orvalis::sim

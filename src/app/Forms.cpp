@@ -13,6 +13,11 @@
 #include "addons/WIFIUnit.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/VETHFirmwareUnit.h"
+#include "modules/small/VEDNSettingsUnit.h"
+#include "modules/small/VEDNUnit.h"
+#include "modules/small/VEWPAddressUnit.h"
+#include "modules/small/VEWPUnit.h"
+#include "modules/small/VEXCUnit.h"
 #include "modules/veas/VEASOptionsUnit.h"
 #include "modules/veas/VEASUnit.h"
 #include "modules/veas/VEAS_TestModeUnit.h"
@@ -90,9 +95,14 @@ Forms& createForms() {
     r.forms.GSMSuplaForm = create<TGSMSuplaForm>(r);
     r.forms.VECKForm = create<TVECKForm>(r);
     r.forms.VECKSettingsForm = create<TVECKSettingsForm>(r);
+    r.forms.VEDNForm = create<TVEDNForm>(r);
+    r.forms.VEDNSettingsForm = create<TVEDNSettingsForm>(r);
     r.forms.LANForm = create<TLANForm>(r);
     r.forms.VETHWSettingsForm = create<TVETHWSettingsForm>(r);
+    r.forms.VEWPForm = create<TVEWPForm>(r);
+    r.forms.VEWPAddressForm = create<TVEWPAddressForm>(r);
     r.forms.AnalogParamForm = create<TAnalogParamForm>(r);
+    r.forms.VEXCForm = create<TVEXCForm>(r);
     r.forms.NewChannelForm = create<TNewChannelForm>(r);
     r.forms.ScanForm = create<TScanForm>(r);
     installToolMenu(*r.forms.Form1);

@@ -10,6 +10,9 @@
 #include "link/SerialLink.h"
 #include "link/TcpLink.h"
 #include "link/UsbLink.h"
+#include "modules/small/VEDNUnit.h"
+#include "modules/small/VEWPUnit.h"
+#include "modules/small/VEXCUnit.h"
 #include "modules/veas/VEASUnit.h"
 #include "modules/veck/VECKUnit.h"
 #include "modules/velm/VELMUnit.h"
@@ -202,9 +205,9 @@ void TForm1::VELMButtonClick() { showModal(forms().VELMForm); }
 void TForm1::VETHButtonClick() { showModal(forms().VETHForm); }
 void TForm1::VEASButtonClick() { showModal(forms().VEASForm); }
 void TForm1::VECKButtonClick() { showModal(forms().VECKForm); }
-void TForm1::VEDNButtonClick() {}
-void TForm1::VEWPButtonClick() {}
-void TForm1::VEXCButtonClick() {}
+void TForm1::VEDNButtonClick() { showModal(forms().VEDNForm); }
+void TForm1::VEWPButtonClick() { showModal(forms().VEWPForm); }
+void TForm1::VEXCButtonClick() { showModal(forms().VEXCForm); }
 void TForm1::OptionsButtonClick() { showModal(forms().SettingsForm); }
 
 } // namespace orvalis

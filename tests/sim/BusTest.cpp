@@ -82,7 +82,7 @@ TEST(BusFile, MalformedLinesNameTheirNumberAndReason) {
              Case{"VELM x VELM-08W", "line 1: module number x is not a number"},
              Case{"VELM 17 VELM-08W", "line 1: module number must be 0 to 16"},
              Case{"VELM 0 VELM-10X", "line 1: unknown VELM variant VELM-10X"},
-             Case{"VEXC 0 VEXC", "line 1: family VEXC has no model yet"},
+             Case{"VECK 0 VECK-99", "line 1: unknown VECK variant VECK-99"},
              Case{"ABCD 0 X", "line 1: unknown family ABCD"},
              Case{"VELM 0 VELM-08W mode=lights", "line 1: mode must be relays, blinds1, blinds2 or a byte"},
              Case{"VELM 0 VELM-08W serial=12", "line 1: serial must be six digits"},

@@ -91,7 +91,16 @@ public:
         for (const sim::Chunk& chunk : responses.front().chunks)
             delay += chunk.delayMs;
         const sim::Bytes bytes = responses.front().joined();
-        state_->post(*device_, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), delay);
+        if (!responses.front().chunks.empty() || responses.front().dropAfter)
+            state_->post(*device_, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                         delay);
+        // What the module sends later on its own comes in reports of its own.
+        for (const sim::Chunk& later : responses.front().unasked) {
+            delay += later.delayMs;
+            state_->post(*device_,
+                         QByteArray(reinterpret_cast<const char*>(later.bytes.data()), qsizetype(later.bytes.size())),
+                         delay);
+        }
         return int(report.size());
     }
 
