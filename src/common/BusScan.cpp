@@ -9,6 +9,12 @@
 
 namespace orvalis {
 
+namespace {
+uint8_t addressOf(const scan::Family& family, int number) {
+    return addressByte(Family(family.base), number);
+}
+} // namespace
+
 QString stateName(ScanRow::State state) {
     switch (state) {
     case ScanRow::State::Answering:
@@ -45,6 +51,11 @@ std::vector<std::pair<const scan::Family*, int>> BusScan::plan(const ScanOptions
         for (int n = first; n <= last; ++n)
             addresses.emplace_back(&family, n);
     }
+    // By address byte: families that share one (VELM 16 and VETH 0, VEDN and VEWP) are asked
+    // one after the other, in the order of the family table.
+    std::stable_sort(addresses.begin(), addresses.end(), [](const auto& a, const auto& b) {
+        return addressOf(*a.first, a.second) < addressOf(*b.first, b.second);
+    });
     return addresses;
 }
 
@@ -92,7 +103,7 @@ void BusScan::noteLateAnswer(uint8_t address) {
     // Every address probed so far that carries this byte may be the one that answered.
     for (size_t i = 0; i < plan_.size() && i < probed_; ++i) {
         const auto& [family, number] = plan_[i];
-        if (addressByte(Family(family->base), number) != address || found_[i])
+        if (addressOf(*family, number) != address || found_[i])
             continue;
         if (std::find(lateQueue_.begin(), lateQueue_.end(), i) == lateQueue_.end())
             lateQueue_.push_back(i);
@@ -178,16 +189,41 @@ std::vector<ScanRow> BusScan::run(const ScanOptions& options) {
     clock.start();
     bool failed = false;
     const int total = int(plan_.size());
-    for (size_t i = 0; i < plan_.size() && !failed; ++i) {
-        // A click on Stop, held while the probe waited, is taken here.
-        QCoreApplication::processEvents();
-        if (stopRequested_)
+    for (size_t i = 0; i < plan_.size() && !failed && !stopRequested_;) {
+        // The entries that share this address byte: one module answers them all, so the first
+        // family that recognises it ends the group, and an answer no family recognised is shown
+        // only when none did.
+        const uint8_t address = addressOf(*plan_[i].first, plan_[i].second);
+        size_t end = i;
+        while (end < plan_.size() && addressOf(*plan_[end].first, plan_[end].second) == address)
+            ++end;
+        std::vector<std::pair<size_t, ScanRow>> group;
+        for (size_t k = i; k < end; ++k) {
+            // A click on Stop, held while the probe waited, is taken here.
+            QCoreApplication::processEvents();
+            if (stopRequested_)
+                break;
+            probed_ = k + 1;
+            const auto row = examine(k, linkTimeout(probeMs), options.tries);
+            failed = linkLost();
+            if (row)
+                group.emplace_back(k, *row);
+            if (failed || (row && row->state != ScanRow::State::Unrecognised))
+                break;
+        }
+        const bool recognised = std::any_of(group.begin(), group.end(), [](const auto& entry) {
+            return entry.second.state != ScanRow::State::Unrecognised;
+        });
+        for (const auto& [index, row] : group)
+            if (!recognised || row.state != ScanRow::State::Unrecognised)
+                report(index, row);
+        if (recognised)
+            std::fill(found_.begin() + long(i), found_.begin() + long(end), true);
+        if (stopRequested_ || failed)
             break;
-        probed_ = i + 1;
-        report(i, examine(i, linkTimeout(probeMs), options.tries));
-        failed = linkLost();
-        const int done = int(i + 1);
-        emit progress(done, total, clock.elapsed() * (total - done) / done);
+        probed_ = end;
+        i = end;
+        emit progress(int(end), total, clock.elapsed() * (total - int(end)) / int(end));
     }
     // Modules that answered after their probe are asked again with their page's own timeout.
     while (!lateQueue_.empty() && !stopRequested_ && !failed) {

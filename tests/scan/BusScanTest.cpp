@@ -16,7 +16,7 @@ using namespace orvalis;
 
 namespace {
 
-const QStringList allFamilies{"VELM", "VETH", "VEAS"};
+const QStringList allFamilies{"VELM", "VETH", "VECK", "VEDN", "VEWP", "VEXC", "VEAS"};
 
 // A simulated bus served to an exchange of its own.
 class Site {
@@ -82,10 +82,13 @@ TEST_F(Scan, RowsAreTheModulesThatAnswer) {
     const BusCase cases[] = {
         {"empty bus", "", {}, {}},
         {"one module of each family",
-         "VELM 3 VELM-06WD mode=blinds1 fw=2.10\nVETH 5 VETH_02GD\nVEAS 16 VEAS-06\n",
+         "VELM 3 VELM-06WD mode=blinds1 fw=2.10\nVETH 5 VETH_02GD\nVECK 2 VECK-08ED\nVEWP 0 VEWP-20ED\n"
+         "VEXC 0 VEXC fw=1.02\nVEAS 16 VEAS-06\n",
          {},
          {"VELM 3 answering VELM-06WD, 6 channels, Blinds1 2.10", "VETH 5 answering VETH_02GD 2.05",
-          "VEAS 16 answering VEAS_06 2.05"}},
+          "VECK 2 answering VECK-08ED, 8 channels 2.05", "VEWP 0 answering VEWP-20ED v2.05 2.05",
+          "VEXC 0 answering VEXC 1.02", "VEAS 16 answering VEAS_06 2.05"}},
+        {"VEDN at the byte it shares with VEWP", "VEDN 0 VEDN\n", {}, {"VEDN 0 answering VEDN 2.05"}},
         {"two modules set to one number",
          "VELM 0 VELM-08W\nVELM 1 VELM-08W\n",
          {{0x11, {sim::FaultKind::Twin, Always}}},
@@ -102,10 +105,14 @@ TEST_F(Scan, RowsAreTheModulesThatAnswer) {
          "VELM 4 VELM-08W\nVEAS 0 VEAS-06\n",
          {{0x14, {sim::FaultKind::Late, Always, 0, 80}}, {0xC0, {sim::FaultKind::Late, Always, 0, 80}}},
          {"VELM 4 answering VELM-08W, 8 channels, Lights 2.05", "VEAS 0 answering VEAS_06 2.05"}},
-        {"VELM 16 is the byte of VETH 0: the thermostat's answer is no relay module's",
+        {"VELM 16 is the byte of VETH 0: the thermostat is no relay module, and is one row",
          "VETH 0 VETH_08W\n",
          {},
-         {"VELM 16 unrecognised answer 20 00 08 02 05 08 14", "VETH 0 answering VETH_08W 2.05"}},
+         {"VETH 0 answering VETH_08W 2.05"}},
+        {"an answer no family knows is shown as it came",
+         "VELM 2 VELM-08W code=15\n",
+         {},
+         {"VELM 2 unrecognised answer 12 00 09 02 05 08 0F 00"}},
     };
     for (const BusCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,7 +138,7 @@ TEST_F(Scan, ModuleInItsBootloaderShowsItsFirmwareOnly) {
 TEST_F(Scan, OverThePacedSerialLineOneFrameAtATime) {
     serve("VELM 0 VELM-08W\nVELM 7 VELM-04WD\nVETH 3 VETH_02GD\nVEAS 1 VEAS-06\n", true);
     ScanOptions options;
-    options.families = allFamilies;
+    options.families = {"VELM", "VETH", "VEAS"};
     BusScan scanner(exchange);
     std::vector<int> progress;
     QObject::connect(&scanner, &BusScan::progress, [&](int done, int total, qint64) {
@@ -142,7 +149,7 @@ TEST_F(Scan, OverThePacedSerialLineOneFrameAtATime) {
     EXPECT_EQ(describe(rows), "VELM 0 answering VELM-08W, 8 channels, Lights 2.05\n"
                               "VELM 7 answering VELM-04WD, 4 channels, Lights 2.05\n"
                               "VETH 3 answering VETH_02GD 2.05\nVEAS 1 answering VEAS_06 2.05");
-    EXPECT_EQ(progress.size(), 51u);
+    EXPECT_EQ(progress.size(), 50u) << "once per address byte; VELM 16 and VETH 0 share 0x20";
     EXPECT_EQ(progress.back(), 51);
     EXPECT_FALSE(exchange.serialLink().isOpen()) << "the port closes when the scan ends";
 
