@@ -108,6 +108,8 @@ TScanForm::TScanForm(QWidget* parent) : Page("ScanForm", parent) {
     RowsTable->setSelectionMode(QAbstractItemView::SingleSelection);
     RowsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RowsTable->verticalHeader()->hide();
+    RowsTable->setWordWrap(false);
+    RowsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     RowsTable->horizontalHeader()->setSectionResizeMode(IdentificationColumn, QHeaderView::Stretch);
 
     OpenPageButton = named(new QPushButton(QStringLiteral("Open page"), this), "OpenPageButton");
