@@ -3,6 +3,7 @@
 // connection drops after the last piece. No pieces and no drop is silence.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace orvalis::sim {
@@ -28,6 +29,10 @@ struct Response {
 
 // A module's answer before faults reshape it: one whole frame, after a delay.
 struct Answer {
+    Answer() = default;
+    Answer(Bytes frame_, int delayMs_ = 0, std::vector<Chunk> unasked_ = {})
+        : frame(std::move(frame_)), delayMs(delayMs_), unasked(std::move(unasked_)) {}
+
     Bytes frame;
     int delayMs = 0;
     // Bytes the module sends later on its own, each piece after its pause counted from the piece
