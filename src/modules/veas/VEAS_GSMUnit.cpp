@@ -1,6 +1,7 @@
 #include "VEAS_GSMUnit.h"
 
 #include "VEASUnit.h"
+#include "addons/GsmControls.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/KeyFilter.h"
@@ -68,11 +69,11 @@ TVEAS_GSMForm::TVEAS_GSMForm(QWidget* parent) : Page("VEAS_GSMForm", parent) {
 }
 
 void TVEAS_GSMForm::buildPin() {
-    PINGroupBox = place(new QGroupBox(QStringLiteral("PIN"), this), QStringLiteral("PINGroupBox"), {12, 8, 440, 60});
-    PINEdit = place(new QLineEdit(PINGroupBox), QStringLiteral("PINEdit"), {12, 24, 80, 26});
-    setTypingLimit(PINEdit, PinLength);
-    ReadPINButton = button(PINGroupBox, "Read", "ReadPINButton", {240, 23, 90, 28});
-    WritePINButton = button(PINGroupBox, "Save", "WritePINButton", {336, 23, 90, 28});
+    const GsmPinGroup pin = buildPinGroup(this);
+    PINGroupBox = pin.PINGroupBox;
+    PINEdit = pin.PINEdit;
+    ReadPINButton = pin.ReadPINButton;
+    WritePINButton = pin.WritePINButton;
     connect(ReadPINButton, &QPushButton::clicked, this, &TVEAS_GSMForm::ReadPINButtonClick);
     connect(WritePINButton, &QPushButton::clicked, this, &TVEAS_GSMForm::WritePINButtonClick);
 }
@@ -80,10 +81,9 @@ void TVEAS_GSMForm::buildPin() {
 void TVEAS_GSMForm::buildStatus() {
     StatusGSMGroupBox = place(new QGroupBox(QStringLiteral("Status GSM"), this), QStringLiteral("StatusGSMGroupBox"),
                               {12, 76, 440, 148});
-    label(StatusGSMGroupBox, "Status: ", "", {12, 24, 52, 18});
-    StatusGSMLabel = label(StatusGSMGroupBox, "", "StatusGSMLabel", {66, 24, 120, 18});
-    label(StatusGSMGroupBox, "CSQ: ", "", {12, 46, 52, 18});
-    CSQLabel = label(StatusGSMGroupBox, "", "CSQLabel", {66, 46, 120, 18});
+    const GsmStatusLabels labels = buildStatusLabels(StatusGSMGroupBox);
+    StatusGSMLabel = labels.StatusGSMLabel;
+    CSQLabel = labels.CSQLabel;
     UseGSMCheckBox = place(new QCheckBox(QStringLiteral("Use GSM"), StatusGSMGroupBox),
                            QStringLiteral("UseGSMCheckBox"), {196, 22, 230, 20});
     AllNumbersAccessBox = place(new QCheckBox(QStringLiteral("All access"), StatusGSMGroupBox),
@@ -195,10 +195,8 @@ void TVEAS_GSMForm::ReadPINButtonClick() {
 
 void TVEAS_GSMForm::WritePINButtonClick() {
     const HandlerScope scope = handler();
-    if (PINEdit->text().size() < PinLength) {
-        showMessage(QStringLiteral("Za mało znaków w polu PIN"));
+    if (!pinComplete(PINEdit))
         return;
-    }
     // A PIN write reports nothing, answered or not.
     ask(withTimeout(writePin(address(), PINEdit->text())));
 }

@@ -2,6 +2,7 @@
 
 #include "VETHUnit.h"
 #include "VethFrames.h"
+#include "addons/GsmControls.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/page/Controls.h"
@@ -57,11 +58,11 @@ TVETHGSMForm::TVETHGSMForm(QWidget* parent) : Page("VETHGSMForm", parent) {
 }
 
 void TVETHGSMForm::buildPin() {
-    PINGroupBox = place(new QGroupBox(QStringLiteral("PIN"), this), QStringLiteral("PINGroupBox"), {12, 8, 440, 60});
-    PINEdit = place(new QLineEdit(PINGroupBox), QStringLiteral("PINEdit"), {12, 24, 80, 26});
-    setTypingLimit(PINEdit, PinLength);
-    ReadPINButton = button(PINGroupBox, "Read", "ReadPINButton", {240, 23, 90, 28});
-    WritePINButton = button(PINGroupBox, "Save", "WritePINButton", {336, 23, 90, 28});
+    const GsmPinGroup pin = buildPinGroup(this);
+    PINGroupBox = pin.PINGroupBox;
+    PINEdit = pin.PINEdit;
+    ReadPINButton = pin.ReadPINButton;
+    WritePINButton = pin.WritePINButton;
     connect(ReadPINButton, &QPushButton::clicked, this, &TVETHGSMForm::ReadPINButtonClick);
     connect(WritePINButton, &QPushButton::clicked, this, &TVETHGSMForm::WritePINButtonClick);
 }
@@ -69,12 +70,9 @@ void TVETHGSMForm::buildPin() {
 void TVETHGSMForm::buildStatus() {
     StatusGSMGroupBox = place(new QGroupBox(QStringLiteral("Status GSM"), this), QStringLiteral("StatusGSMGroupBox"),
                               {12, 76, 440, 124});
-    auto* statusCaption = new QLabel(QStringLiteral("Status: "), StatusGSMGroupBox);
-    statusCaption->setGeometry(12, 24, 52, 18);
-    StatusGSMLabel = place(new QLabel(StatusGSMGroupBox), QStringLiteral("StatusGSMLabel"), {66, 24, 120, 18});
-    auto* csqCaption = new QLabel(QStringLiteral("CSQ: "), StatusGSMGroupBox);
-    csqCaption->setGeometry(12, 46, 52, 18);
-    CSQLabel = place(new QLabel(StatusGSMGroupBox), QStringLiteral("CSQLabel"), {66, 46, 120, 18});
+    const GsmStatusLabels labels = buildStatusLabels(StatusGSMGroupBox);
+    StatusGSMLabel = labels.StatusGSMLabel;
+    CSQLabel = labels.CSQLabel;
     UseGSMCheckBox = place(new QCheckBox(QStringLiteral("Use GSM"), StatusGSMGroupBox),
                            QStringLiteral("UseGSMCheckBox"), {196, 22, 230, 20});
     AllNumbersAccessBox = place(new QCheckBox(QStringLiteral("All access"), StatusGSMGroupBox),
@@ -106,10 +104,8 @@ void TVETHGSMForm::ReadPINButtonClick() {
 
 void TVETHGSMForm::WritePINButtonClick() {
     const HandlerScope scope = handler(CloseLink);
-    if (PINEdit->text().size() < PinLength) {
-        showMessage(QStringLiteral("Za mało znaków w polu PIN"));
+    if (!pinComplete(PINEdit))
         return;
-    }
     // The module's answer is not looked at: the PIN write reports nothing.
     ask(withTimeout(writePin(address(), PINEdit->text())));
 }
