@@ -2,6 +2,8 @@
 // answers, and the answers too short to decode.
 #include "modules/veas/VeasGsmFrames.h"
 
+#include "addons/GsmFrames.h"
+
 #include <gtest/gtest.h>
 
 namespace orvalis::veas {
@@ -47,6 +49,14 @@ TEST(VeasGsmFrames, ShortAnswersDecodeToNothing) {
     word[5] = 'O';
     word[18] = 'K';
     EXPECT_EQ(decodeSmsWord(word), QStringLiteral("OK"));
+}
+
+TEST(VeasGsmFrames, PinSkipsZeroBytesAnywhere) {
+    const Bytes answer{0xC0, 0x32, 8, '1', 0, '3', '4'};
+    EXPECT_EQ(gsm::decodePin(answer, gsm::Zeros::Skipped), QStringLiteral("134"));
+    // The relay module's reading ends at the first zero.
+    EXPECT_EQ(gsm::decodePin(answer), QStringLiteral("1"));
+    EXPECT_FALSE(gsm::decodePin(Bytes{0xC0, 0x32, 7, '1', '2', '3'}, gsm::Zeros::Skipped));
 }
 
 } // namespace

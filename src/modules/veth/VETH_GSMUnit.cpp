@@ -25,7 +25,7 @@ constexpr int Timeout = 50;
 // The PIN, status and use commands leave neither the serial port nor TCP open; the number
 // commands close the serial port only.
 constexpr auto CloseLink = HandlerScope::Close::SerialPortAndTcp;
-// The number edits take a national number without the country code.
+// The thermostat's number edits take nine characters at most (a read may show up to 16).
 constexpr int NumberTypingLimit = 9;
 
 Request withTimeout(Request request) {
