@@ -14,8 +14,8 @@ QByteArray fieldOf(std::span<const uint8_t> bytes) {
 
 } // namespace
 
-GsmModel::GsmModel(int outputs)
-    : numbers_(Numbers, QByteArray(NumberBytes, '\0')), messageFlags_(Numbers, 0), pin_("1234"),
+GsmModel::GsmModel(int outputs, StatusLayout layout)
+    : layout_(layout), numbers_(Numbers, QByteArray(NumberBytes, '\0')), messageFlags_(Numbers, 0), pin_("1234"),
       sms_(size_t(outputs * 7 / 2), QByteArray(SmsBytes, '\0')) {}
 
 void GsmModel::setNumber(int slot, const QByteArray& bytes, uint8_t flag) {
@@ -41,6 +41,9 @@ std::optional<Bytes> GsmModel::read(uint8_t command, std::span<const uint8_t> pa
     case ReadStatus:
         if (!bare)
             return std::nullopt;
+        if (layout_ == StatusLayout::WithoutSupla)
+            return Bytes{status_.useGsm, status_.modemBits, status_.simErrorBits, status_.signalQuality,
+                         status_.allNumbersAccess};
         return Bytes{status_.useGsm,           status_.modemBits,  status_.simErrorBits, status_.signalQuality,
                      status_.allNumbersAccess, status_.suplaFlags, status_.suplaState};
     case ReadAlarm:

@@ -46,8 +46,15 @@ public:
         uint8_t suplaState = 0;
     };
 
+    // The relay module's status answer ends with the Supla bytes, the thermostat's with the
+    // all-numbers byte.
+    enum class StatusLayout { WithSupla, WithoutSupla };
+
     // A module with `outputs` outputs keeps 3.5 × outputs SMS command slots (1 … that many).
-    explicit GsmModel(int outputs);
+    explicit GsmModel(int outputs, StatusLayout layout = StatusLayout::WithSupla);
+
+    // The numbers, PIN, status and use commands (0x30 … 0x35) that every family's add-on shares.
+    static bool sharedCommand(uint8_t command) { return command >= ReadNumber && command <= WriteUse; }
 
     // The answer's payload (empty for a write), or silence for a command of another add-on, a
     // wrong length or a slot the module does not have.
@@ -81,6 +88,7 @@ private:
     std::optional<Bytes> read(uint8_t command, std::span<const uint8_t> payload) const;
     std::optional<Bytes> write(uint8_t command, std::span<const uint8_t> payload);
 
+    StatusLayout layout_;
     std::vector<QByteArray> numbers_;
     std::vector<uint8_t> messageFlags_;
     QByteArray pin_;

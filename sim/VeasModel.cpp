@@ -82,8 +82,53 @@ std::optional<Answer> VeasModel::answer(const Request& request, qint64) {
     default:
         if (auto options = optionsAnswer(request))
             return options;
+        if (auto gsm = gsmAnswer(request))
+            return gsm;
         return testModeAnswer(request);
     }
+}
+
+std::optional<Answer> VeasModel::gsmAnswer(const Request& request) {
+    const auto payload = request.payload();
+    const uint8_t command = request.command();
+    GsmState& g = gsmState_;
+    if (command >= ReadSmsWord && command < ReadSmsWord + 2 * SmsWords) {
+        Bytes& word = g.smsWords[size_t((command - ReadSmsWord) / 2)];
+        const bool read = (command - ReadSmsWord) % 2 == 0;
+        if (read)
+            return payload.empty() ? std::optional<Answer>(reply(request, word)) : std::nullopt;
+        if (payload.size() != size_t(TextField))
+            return std::nullopt;
+        word.assign(payload.begin(), payload.end());
+        return reply(request);
+    }
+    switch (command) {
+    case ReadGsmStatus:
+        if (!payload.empty())
+            return std::nullopt;
+        return reply(request, std::array{g.switches, g.modemA, g.modemB, g.signalQuality});
+    case WriteGsmSwitches:
+        if (payload.size() != 1)
+            return std::nullopt;
+        g.switches = payload[0];
+        return reply(request);
+    case ReadClip:
+        if (!payload.empty())
+            return std::nullopt;
+        return reply(request, std::array{g.clip});
+    case SaveClip:
+        if (payload.size() != 1)
+            return std::nullopt;
+        g.clip = payload[0];
+        return reply(request);
+    default:
+        break;
+    }
+    // Numbers and PIN: the shared add-on's layouts.
+    if (command > GsmModel::WritePin || !GsmModel::sharedCommand(command))
+        return std::nullopt;
+    const auto addonAnswer = gsm_.answer(command, payload);
+    return addonAnswer ? std::optional<Answer>(reply(request, *addonAnswer)) : std::nullopt;
 }
 
 std::optional<Answer> VeasModel::optionsAnswer(const Request& request) {

@@ -4,6 +4,7 @@
 // and the temperature sensor's word; its stored options (alarm record, output 2, sensor names and
 // enable mask, RFID card slots), and its test mode with the live state of the six sensors.
 
+#include "GsmModel.h"
 #include "Module.h"
 
 #include <array>
@@ -35,6 +36,13 @@ public:
     static constexpr uint8_t SetTestMode = 0x80;
     static constexpr uint8_t SwitchSensorTest = 0x82;
     static constexpr uint8_t ReadSensorStates = 0x84;
+    // The GSM add-on's own layouts at this module; numbers and PIN are the shared add-on's.
+    static constexpr uint8_t ReadSmsWord = 0x10; // 0x10 + 2n: on, off, reset, status; save one above
+    static constexpr uint8_t ReadGsmStatus = 0x34;
+    static constexpr uint8_t WriteGsmSwitches = 0x35;
+    static constexpr uint8_t ReadClip = 0x36;
+    static constexpr uint8_t SaveClip = 0x37;
+    static constexpr int SmsWords = 4;
 
     static constexpr int Sensors = 6;
     static constexpr int Cards = 5;
@@ -106,11 +114,27 @@ public:
 
     QString configure(const QString& key, const QString& value) override;
 
+    // The GSM add-on: numbers and PIN; its status bytes (use, all-numbers access, SMS on mains
+    // loss in bits 0-2 of the switches byte; modem state A and B, signal quality); the CLIP
+    // action; the four 16-byte SMS words in the order of their codes.
+    GsmModel& gsm() { return gsm_; }
+    struct GsmState {
+        uint8_t switches = 0;
+        uint8_t modemA = 0;
+        uint8_t modemB = 0;
+        uint8_t signalQuality = 0;
+        uint8_t clip = 0;
+        std::array<Bytes, SmsWords> smsWords{Bytes(TextField, 0), Bytes(TextField, 0), Bytes(TextField, 0),
+                                             Bytes(TextField, 0)};
+    };
+    GsmState& gsmState() { return gsmState_; }
+
 protected:
     Bytes versionPayload() const override;
     std::optional<Answer> answer(const Request& request, qint64 nowMs) override;
 
 private:
+    std::optional<Answer> gsmAnswer(const Request& request);
     std::optional<Answer> switchOutput(const Request& request, bool on);
     // The commands of the options and test mode pages; silence for any other.
     std::optional<Answer> optionsAnswer(const Request& request);
@@ -138,6 +162,8 @@ private:
     bool testMode_ = false;
     std::array<bool, Sensors> sensorTests_{};
     std::array<uint8_t, Sensors> sensorStates_{1, 1, 1, 1, 1, 1};
+    GsmModel gsm_{0};
+    GsmState gsmState_;
 };
 
 } // namespace orvalis::sim

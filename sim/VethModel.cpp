@@ -88,6 +88,8 @@ VethModel::VethModel(int number, uint8_t address, const VethVariant& variant)
         channels_[size_t(c - 1)].name = "Room " + QByteArray::number(c);
     if (QByteArray(variant.name).endsWith('W'))
         wifi_ = std::make_unique<WifiAddon>(false);
+    else
+        gsm_ = std::make_unique<GsmModel>(0, GsmModel::StatusLayout::WithoutSupla);
 }
 
 VethModel::Channel* VethModel::channel(int number) {
@@ -207,6 +209,10 @@ std::optional<Answer> VethModel::answer(const Request& request, qint64) {
         break;
     default:
         break;
+    }
+    if (gsm_ && GsmModel::sharedCommand(request.command())) {
+        const auto addonAnswer = gsm_->answer(request.command(), payload);
+        return addonAnswer ? std::optional<Answer>(reply(request, *addonAnswer)) : std::nullopt;
     }
     if (wifi_ && WifiAddon::handles(request.command())) {
         const auto addonAnswer = wifi_->answer(request.command(), payload);

@@ -5,6 +5,7 @@
 // limits and split record, or the eight-channel per-channel settings, name and enable flag. One
 // command code means different commands by variant and length.
 
+#include "GsmModel.h"
 #include "Module.h"
 #include "WifiAddon.h"
 
@@ -65,6 +66,9 @@ public:
 
     // The Wi-Fi add-on of the eight-channel variant; null for the two-channel one.
     WifiAddon* wifi() { return wifi_.get(); }
+    // The GSM add-on of the two-channel variant (numbers, PIN, status without the Supla bytes, use);
+    // null for the eight-channel one. At a thermostat 0x36/0x37 are the split record.
+    GsmModel* gsm() { return gsm_.get(); }
     // Two-channel settings: a mode byte (0 heating, 1 cooling, 2 measuring), set temperature in
     // whole degrees, hysteresis byte; and the channel count byte.
     struct TwoChannelSettings {
@@ -127,6 +131,7 @@ private:
     std::optional<uint8_t> reportedCode_;
     std::vector<Channel> channels_;
     std::unique_ptr<WifiAddon> wifi_;
+    std::unique_ptr<GsmModel> gsm_;
     TwoChannelSettings settings_;
     AlarmLimits alarms_;
     std::array<uint8_t, SplitBytes> split_{};

@@ -22,14 +22,6 @@ std::vector<uint8_t> slotAndField(int slot, const QByteArray& text, int size) {
     return payload;
 }
 
-// One byte a character: its low byte, as the number and PIN fields have always been written.
-QByteArray lowBytes(const QString& text) {
-    QByteArray bytes;
-    for (QChar character : text)
-        bytes.append(char(character.unicode() & 0xFF));
-    return bytes;
-}
-
 QString latin1UpToZero(std::span<const uint8_t> bytes) {
     const auto end = std::find(bytes.begin(), bytes.end(), uint8_t(0));
     return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), qsizetype(end - bytes.begin()));
@@ -38,6 +30,22 @@ QString latin1UpToZero(std::span<const uint8_t> bytes) {
 constexpr int Data = 3; // the first payload byte of a frame
 
 } // namespace
+
+// One byte a character: its low byte, as the number and PIN fields have always been written.
+QByteArray lowBytes(const QString& text) {
+    QByteArray bytes;
+    for (QChar character : text)
+        bytes.append(char(character.unicode() & 0xFF));
+    return bytes;
+}
+
+QString textWithoutZeros(std::span<const uint8_t> field) {
+    QString text;
+    for (uint8_t byte : field)
+        if (byte != 0)
+            text.append(QChar(byte));
+    return text;
+}
 
 Request readNumber(uint8_t address, int slot) {
     const uint8_t payload[] = {uint8_t(slot)};
@@ -48,9 +56,7 @@ std::optional<NumberEntry> decodeNumber(std::span<const uint8_t> response) {
     if (response.size() < size_t(Data + NumberField + 1))
         return std::nullopt;
     NumberEntry entry;
-    for (uint8_t byte : response.subspan(Data, NumberField))
-        if (byte != 0)
-            entry.number.append(QChar(byte));
+    entry.number = textWithoutZeros(response.subspan(Data, NumberField));
     entry.message = response[Data + NumberField] != 0;
     return entry;
 }
@@ -65,10 +71,11 @@ Request readPin(uint8_t address) {
     return request(address, ReadPin, {}, 100, Data + PinLength);
 }
 
-std::optional<QString> decodePin(std::span<const uint8_t> response) {
+std::optional<QString> decodePin(std::span<const uint8_t> response, Zeros zeros) {
     if (response.size() < size_t(Data + PinLength))
         return std::nullopt;
-    return latin1UpToZero(response.subspan(Data, PinLength));
+    const auto field = response.subspan(Data, PinLength);
+    return zeros == Zeros::EndText ? latin1UpToZero(field) : textWithoutZeros(field);
 }
 
 Request writePin(uint8_t address, const QString& pin) {
@@ -78,12 +85,21 @@ Request writePin(uint8_t address, const QString& pin) {
     return request(address, WritePin, payload, 100);
 }
 
-Request readStatus(uint8_t address) {
-    return request(address, ReadStatus, {}, 50, 10);
+namespace {
+
+// The bytes a status decoder reads: through the Supla state, or through the all-numbers byte.
+size_t statusBytes(StatusLayout layout) {
+    return layout == StatusLayout::WithSupla ? 10 : 8;
 }
 
-std::optional<Status> decodeStatus(std::span<const uint8_t> response) {
-    if (response.size() < 10)
+} // namespace
+
+Request readStatus(uint8_t address, StatusLayout layout) {
+    return request(address, ReadStatus, {}, 50, int(statusBytes(layout)));
+}
+
+std::optional<Status> decodeStatus(std::span<const uint8_t> response, StatusLayout layout) {
+    if (response.size() < statusBytes(layout))
         return std::nullopt;
     Status status;
     status.useGsm = response[3] == 1;
@@ -91,6 +107,8 @@ std::optional<Status> decodeStatus(std::span<const uint8_t> response) {
     status.simErrorBits = response[5];
     status.signalQuality = response[6];
     status.allNumbersAccess = response[7] == 1;
+    if (layout == StatusLayout::WithoutSupla)
+        return status;
     status.suplaFlags = response[8];
     status.suplaState = response[9];
     return status;

@@ -44,6 +44,11 @@ constexpr int SmsField = 16;
 
 // ---- numbers, PIN, status and use: shared by every family's GSM page ----
 
+// The add-ons' one-byte characters: the low byte of each character written, every non-zero byte
+// of a field read back as the character of that code.
+QByteArray lowBytes(const QString& text);
+QString textWithoutZeros(std::span<const uint8_t> field);
+
 struct NumberEntry {
     QString number;
     bool message = false;
@@ -55,8 +60,10 @@ std::optional<NumberEntry> decodeNumber(std::span<const uint8_t> response);
 Request writeNumber(uint8_t address, int slot, const QString& number, bool message);
 
 Request readPin(uint8_t address);
-// The four PIN characters, up to the first zero byte.
-std::optional<QString> decodePin(std::span<const uint8_t> response);
+// How a module's text field ends: at its first zero byte, or with every zero byte skipped.
+enum class Zeros { EndText, Skipped };
+// The four PIN characters, up to the first zero byte (or without its zero bytes).
+std::optional<QString> decodePin(std::span<const uint8_t> response, Zeros zeros = Zeros::EndText);
 // The low byte of each of the first four characters.
 Request writePin(uint8_t address, const QString& pin);
 
@@ -69,8 +76,11 @@ struct Status {
     uint8_t suplaFlags = 0;
     uint8_t suplaState = 0;
 };
-Request readStatus(uint8_t address);
-std::optional<Status> decodeStatus(std::span<const uint8_t> response);
+// The relay module's status answer ends with the two Supla bytes; the thermostat's ends with the
+// all-numbers byte (its Supla fields read as 0).
+enum class StatusLayout { WithSupla, WithoutSupla };
+Request readStatus(uint8_t address, StatusLayout layout = StatusLayout::WithSupla);
+std::optional<Status> decodeStatus(std::span<const uint8_t> response, StatusLayout layout = StatusLayout::WithSupla);
 // "PIN ERROR" and "SIM PUK" first, then the highest modem bit ("Roaming" … "Power ON"), "OFF".
 QString statusText(uint8_t modemBits, uint8_t simErrorBits);
 // "OFF" when Supla is not in use, the state's name for 0 … 4; nothing (the label stays) otherwise.

@@ -20,6 +20,7 @@
 #include "modules/small/VEXCUnit.h"
 #include "modules/veas/VEASOptionsUnit.h"
 #include "modules/veas/VEASUnit.h"
+#include "modules/veas/VEAS_GSMUnit.h"
 #include "modules/veas/VEAS_TestModeUnit.h"
 #include "modules/veck/VECKSettingsUnit.h"
 #include "modules/veck/VECKUnit.h"
@@ -30,6 +31,7 @@
 #include "modules/velm/VELMUnit.h"
 #include "modules/veth/VETHUnit.h"
 #include "modules/veth/VETHWifiUnit.h"
+#include "modules/veth/VETH_GSMUnit.h"
 #include "modules/veth/VETH_SettingsUnit.h"
 #include "modules/veth/VETH_SplitUnit.h"
 
@@ -83,10 +85,12 @@ Forms& createForms() {
     r.forms.PasswordForm = create<TPasswordForm>(r);
     r.forms.VETHForm = create<TVETHForm>(r);
     r.forms.VETHSettingsForm = create<TVETHSettingsForm>(r);
+    r.forms.VETHGSMForm = create<TVETHGSMForm>(r);
     r.forms.VETHFirmwareForm = create<TVETHFirmwareForm>(r);
     r.forms.SNForm = create<TSNForm>(r);
     r.forms.VEASForm = create<TVEASForm>(r);
     r.forms.VEASOptionsForm = create<TVEASOptionsForm>(r);
+    r.forms.VEAS_GSMForm = create<TVEAS_GSMForm>(r);
     r.forms.InputSMSForm = create<TInputSMSForm>(r);
     r.forms.VETHSplitForm = create<TVETHSplitForm>(r);
     r.forms.VEAS_TestModeForm = create<TVEAS_TestModeForm>(r);

@@ -291,6 +291,64 @@ const CaptionRow gsmForm[] = {
     {"CLIPBL4Box", "OFF\nRoleta w górę\nRoleta w dół", "OFF\nUP blind\nDOWN blind"},
 };
 
+const CaptionRow vethGsmForm[] = {
+    {"", "Ustawienia GSM", "GSM Settings"},
+    {"Numery", "Numery", "Numbers"},
+    {"ReadPINButton", "Odczytaj", "Read"},
+    {"ReadStatusGSMButton", "Odczytaj", "Read"},
+    {"ReadNumber1Button", "Odczytaj", "Read"},
+    {"ReadNumber2Button", "Odczytaj", "Read"},
+    {"ReadNumber3Button", "Odczytaj", "Read"},
+    {"ReadNumber4Button", "Odczytaj", "Read"},
+    {"ReadNumber5Button", "Odczytaj", "Read"},
+    {"WritePINButton", "Zapisz", "Save"},
+    {"WriteUseGSMButton", "Zapisz", "Save"},
+    {"WriteNumber1Button", "Zapisz", "Save"},
+    {"WriteNumber2Button", "Zapisz", "Save"},
+    {"WriteNumber3Button", "Zapisz", "Save"},
+    {"WriteNumber4Button", "Zapisz", "Save"},
+    {"WriteNumber5Button", "Zapisz", "Save"},
+    {"UseGSMCheckBox", "Użyj GSM", "Use GSM"},
+    {"AllNumbersAccessBox", "Dostęp dla wszystkich", "All access"},
+};
+
+const CaptionRow veasGsmForm[] = {
+    {"SMSGB", "SMS", "SMS"},
+    {"Numery", "Numery", "Numbers"},
+    {"ReadPINButton", "Odczytaj", "Read"},
+    {"ReadStatusGSMButton", "Odczytaj", "Read"},
+    {"ReadNumber1Button", "Odczytaj", "Read"},
+    {"ReadNumber2Button", "Odczytaj", "Read"},
+    {"ReadNumber3Button", "Odczytaj", "Read"},
+    {"ReadNumber4Button", "Odczytaj", "Read"},
+    {"ReadNumber5Button", "Odczytaj", "Read"},
+    {"ReadStatusSMSButton", "Odczytaj", "Read"},
+    {"ReadONSMSButton", "Odczytaj", "Read"},
+    {"ReadOFFSMSButton", "Odczytaj", "Read"},
+    {"ReadRSTSMSButton", "Odczytaj", "Read"},
+    {"ReadClipButton", "Odczytaj", "Read"},
+    {"WritePINButton", "Zapisz", "Save"},
+    {"WriteUseGSMButton", "Zapisz", "Save"},
+    {"WriteNumber1Button", "Zapisz", "Save"},
+    {"WriteNumber2Button", "Zapisz", "Save"},
+    {"WriteNumber3Button", "Zapisz", "Save"},
+    {"WriteNumber4Button", "Zapisz", "Save"},
+    {"WriteNumber5Button", "Zapisz", "Save"},
+    {"SaveStatusSMSButton", "Zapisz", "Save"},
+    {"SaveONSMSButton", "Zapisz", "Save"},
+    {"SaveOFFSMSButton", "Zapisz", "Save"},
+    {"SaveRstSMSButton", "Zapisz", "Save"},
+    {"SaveClipButton", "Zapisz", "Save"},
+    {"UseGSMCheckBox", "Użyj GSM", "Use GSM"},
+    {"AllNumbersAccessBox", "Dostęp dla wszystkich", "All access"},
+    {"STATUSLabel", "SMS Statusu", "Status SMS"},
+    {"ONLabel", "SMS Włączenia", "ON SMS"},
+    {"OFFLabel", "SMS Wyłączenia", "OFF SMS"},
+    {"RSTLabel", "SMS Resetu", "Reset SMS"},
+    {"ClipBox", "Funkcja clip", "Clip function"},
+    {"PowerSMSBox", "SMS brak zasilania", "No power SMS"},
+};
+
 const WindowCaptions tables[] = {
     {"Form1", mainWindow},
     {"SettingsForm", settingsForm},
@@ -303,6 +361,8 @@ const WindowCaptions tables[] = {
     {"GSMForm", gsmForm},
     {"ScanForm", scanForm},
     {"VEASOptionsForm", veasOptionsForm},
+    {"VETHGSMForm", vethGsmForm},
+    {"VEAS_GSMForm", veasGsmForm},
 };
 
 } // namespace

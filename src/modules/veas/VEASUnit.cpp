@@ -1,6 +1,7 @@
 #include "VEASUnit.h"
 
 #include "VEASOptionsUnit.h"
+#include "VEAS_GSMUnit.h"
 #include "VEAS_TestModeUnit.h"
 #include "VeasControls.h"
 
@@ -211,7 +212,7 @@ void TVEASForm::OptionsButtonClick() {
 }
 
 void TVEASForm::GSMClick() {
-    // Opens the VEAS GSM page; it comes with its own issue and until then GSM opens nothing.
+    showModal(forms().VEAS_GSMForm);
 }
 
 void TVEASForm::TestModeButtonClick() {

@@ -2,6 +2,7 @@
 
 #include "addons/WIFIUnit.h"
 #include "VETHWifiUnit.h"
+#include "VETH_GSMUnit.h"
 #include "VETH_SettingsUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
@@ -234,11 +235,13 @@ void TVETHForm::SettingsButtonClick() {
 }
 
 void TVETHForm::GSMSettingsButtonClick() {
-    // This page never enables the button. "WIFI" opens the WIFI page addressed to this module;
-    // the VETH GSM page comes with its own issue, so "GSM" opens nothing yet.
+    // This page never enables the button. "WIFI" (an eight-channel module) opens the WIFI page
+    // addressed to this module, "GSM" the thermostat's GSM page.
     if (GSMSettingsButton->text() == QLatin1String("WIFI")) {
         forms().WIFIForm->WifiAddr = moduleAddress(moduleNumber());
         showModal(forms().WIFIForm);
+    } else if (GSMSettingsButton->text() == QLatin1String("GSM")) {
+        showModal(forms().VETHGSMForm);
     }
 }
 
