@@ -24,8 +24,9 @@ const Name everyFamily[] = {
 };
 
 const Name velmPage[] = {
-    {velm::OutputOn, "OutputOn"},       {velm::OutputOff, "OutputOff"},     {velm::RelayStatus, "RelayStatus"},
-    {velm::BlindUp, "BlindUp"},         {velm::BlindDown, "BlindDown"},     {velm::BlindStatus, "BlindStatus"},
+    {velm::OutputOn, "OutputOn"},       {velm::OutputOff, "OutputOff"},
+    {velm::RelayStatus, "RelayStatus"}, {velm::BlindUp, "BlindUp"},
+    {velm::BlindDown, "BlindDown"},     {velm::BlindStatus, "BlindStatus"},
     {velm::BlindStop, "BlindStop"},     {velm::ReadChannelName, "ReadChannelName"},
 };
 

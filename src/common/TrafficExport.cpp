@@ -13,7 +13,8 @@ namespace orvalis {
 
 namespace {
 QString utcText(qint64 utcMs) {
-    return QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()).toString(Qt::ISODateWithMs);
+    return QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc())
+        .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
 }
 
 QString csvField(QString text) {
@@ -22,7 +23,9 @@ QString csvField(QString text) {
     return text;
 }
 
-QString hexByte(uint8_t byte) { return QString::number(byte, 16).rightJustified(2, u'0').toUpper(); }
+QString hexByte(uint8_t byte) {
+    return QString::number(byte, 16).rightJustified(2, u'0').toUpper();
+}
 } // namespace
 
 QString compactHex(std::span<const uint8_t> bytes) {
@@ -52,12 +55,9 @@ std::optional<std::vector<uint8_t>> bytesFromHex(const QString& hex) {
 
 QByteArray trafficJsonLine(const ExchangeEvent& event, qint64 number) {
     QJsonObject line{
-        {QStringLiteral("n"), number},
-        {QStringLiteral("utc"), utcText(event.utcMs)},
-        {QStringLiteral("us"), event.timeUs},
-        {QStringLiteral("kind"), QLatin1String(kindName(event.kind))},
-        {QStringLiteral("link"), event.link},
-        {QStringLiteral("bytes"), compactHex(event.bytes)},
+        {QStringLiteral("n"), number},        {QStringLiteral("utc"), utcText(event.utcMs)},
+        {QStringLiteral("us"), event.timeUs}, {QStringLiteral("kind"), QLatin1String(kindName(event.kind))},
+        {QStringLiteral("link"), event.link}, {QStringLiteral("bytes"), compactHex(event.bytes)},
     };
     if (event.result != ExchangeEvent::Result::None)
         line.insert(QStringLiteral("result"), QLatin1String(resultName(event.result)));

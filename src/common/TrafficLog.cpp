@@ -67,8 +67,12 @@ const char* const kindNames[] = {"sent", "received", "timeout", "link opened", "
 const char* const resultNames[] = {"", "answered", "no answer", "bad checksum", "short"};
 } // namespace
 
-const char* kindName(ExchangeEvent::Kind kind) { return kindNames[size_t(kind)]; }
-const char* resultName(ExchangeEvent::Result result) { return resultNames[size_t(result)]; }
+const char* kindName(ExchangeEvent::Kind kind) {
+    return kindNames[size_t(kind)];
+}
+const char* resultName(ExchangeEvent::Result result) {
+    return resultNames[size_t(result)];
+}
 
 std::optional<ExchangeEvent::Kind> kindFromName(const QString& name) {
     for (size_t k = 0; k < std::size(kindNames); ++k)
