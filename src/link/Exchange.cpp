@@ -280,8 +280,7 @@ bool Exchange::ReadData_USBHID(std::span<uint8_t>, QString& S) {
     const ReceiveReport observed(*this, "USB", usb_);
     if (!usb_ || !usb_->isOpen())
         return false;
-    if (!waitFor(
-            usb_, [this] { return usb_->bytesWaiting() > 0; }, UsbReceiveWindowMs))
+    if (!waitFor(usb_, [this] { return usb_->bytesWaiting() > 0; }, UsbReceiveWindowMs))
         return false;
     // Only the first report's payload is used; a second one in the same window is dropped.
     std::array<uint8_t, UsbReportSize> report{};
@@ -302,11 +301,9 @@ void Exchange::receivePolled(Link* link, const char* kind, int Timeout, QString&
     if (!link || !link->isOpen() || Timeout <= 0)
         return;
     // The first three bytes must be seen within Timeout polls of one tick each.
-    if (!waitFor(
-            link, [link] { return link->bytesWaiting() >= 3; }, Timeout * TickMs))
+    if (!waitFor(link, [link] { return link->bytesWaiting() >= 3; }, Timeout * TickMs))
         return;
-    waitFor(
-        link, [this, link] { return frameComplete(*link); }, GraceMs);
+    waitFor(link, [this, link] { return frameComplete(*link); }, GraceMs);
     const qint64 waiting = link->bytesWaiting();
     if (requireBytesAfterGrace && waiting == 0)
         return;
@@ -333,12 +330,10 @@ void Exchange::ReadData_ETH(std::span<uint8_t>, int Timeout, QString& S) {
     link->takeReceiveError();
     if (!link->isOpen())
         return;
-    waitFor(
-        link, [this, link] { return frameComplete(*link); }, GraceMs + std::max(Timeout, 0));
+    waitFor(link, [this, link] { return frameComplete(*link); }, GraceMs + std::max(Timeout, 0));
     // Bytes that began to arrive get the grace to complete their frame.
     if (link->bytesWaiting() > 0)
-        waitFor(
-            link, [this, link] { return frameComplete(*link); }, GraceMs);
+        waitFor(link, [this, link] { return frameComplete(*link); }, GraceMs);
     if (link->takeReceiveError()) {
         notifier_.message(QStringLiteral("Error"));
         return;
