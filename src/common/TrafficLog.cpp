@@ -100,13 +100,15 @@ size_t TrafficLog::add(ExchangeEvent event) {
     else if (event.result == ExchangeEvent::Result::Short)
         ++counters_.shortAnswers;
     rows_.push_back(std::move(event));
-    size_t dropped = 0;
-    while (rows_.size() > capacity_) {
-        rows_.pop_front();
-        ++dropped;
-    }
-    counters_.dropped += qint64(dropped);
-    return dropped;
+    const size_t over = rows_.size() > capacity_ ? rows_.size() - capacity_ : 0;
+    dropOldest(over);
+    return over;
+}
+
+void TrafficLog::dropOldest(size_t count) {
+    count = std::min(count, rows_.size());
+    rows_.erase(rows_.begin(), rows_.begin() + qsizetype(count));
+    counters_.dropped += qint64(count);
 }
 
 void TrafficLog::clear() {

@@ -54,6 +54,8 @@ public:
     // Appends the event; returns how many of the oldest rows it pushed out.
     size_t add(ExchangeEvent event);
     void clear();
+    // Drops the `count` oldest rows, counted as dropped.
+    void dropOldest(size_t count);
 
     size_t size() const { return rows_.size(); }
     size_t capacity() const { return capacity_; }
