@@ -104,6 +104,16 @@ TMonitorForm::TMonitorForm(QWidget* parent) : Page("MonitorForm", parent) {
     // Rows of one height need no measuring, so a hundred thousand rows scroll as fast as ten.
     FramesTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FramesTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    // Narrow columns sized for their widest value, so the payload gets the rest of the width.
+    const int digit = fontMetrics().horizontalAdvance(u'0');
+    const std::pair<int, int> widths[] = {
+        {TrafficModel::Number, 6},   {TrafficModel::Time, 12},    {TrafficModel::Direction, 3},
+        {TrafficModel::LinkKind, 4}, {TrafficModel::Address, 4},  {TrafficModel::Command, 16},
+        {TrafficModel::Length, 3},   {TrafficModel::Checksum, 4}, {TrafficModel::RoundTrip, 7},
+        {TrafficModel::Result, 14},
+    };
+    for (const auto& [column, digits] : widths)
+        FramesTable->horizontalHeader()->resizeSection(column, (digits + 2) * digit);
     FramesTable->horizontalHeader()->setSectionResizeMode(TrafficModel::Payload, QHeaderView::Stretch);
     FramesTable->setFont(QFont(QStringLiteral("Monospace")));
     DetailText = named(new QPlainTextEdit(this), "DetailText");
@@ -119,7 +129,7 @@ TMonitorForm::TMonitorForm(QWidget* parent) : Page("MonitorForm", parent) {
     layout->addLayout(filters);
     layout->addWidget(split, 1);
     layout->addLayout(actions);
-    resize(980, 600);
+    resize(1120, 640);
 
     const auto timeMode = [this](TrafficModel::TimeMode mode) { return [this, mode] { model_->setTimeMode(mode); }; };
     connect(AbsoluteTimeButton, &QRadioButton::clicked, this, timeMode(TrafficModel::TimeMode::Absolute));

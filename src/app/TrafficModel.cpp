@@ -151,7 +151,7 @@ QVariant TrafficModel::headerData(int section, Qt::Orientation orientation, int 
     case Time:
         return languageText("Czas", "Time");
     case Direction:
-        return languageText("Kierunek", "Dir");
+        return languageText("Kier.", "Dir");
     case LinkKind:
         return languageText("Łącze", "Link");
     case Address:
