@@ -91,10 +91,11 @@ QString TrafficModel::timeText(size_t row) const {
     case TimeMode::Absolute:
         return QDateTime::fromMSecsSinceEpoch(event.utcMs).toString(QStringLiteral("HH:mm:ss.zzz"));
     case TimeMode::Relative:
-        return QString::number(double(event.timeUs - log_.at(0).timeUs) / 1e6, 'f', 6);
+        return QString::number(double(event.timeUs - log_.at(0).timeUs) / 1e6, 'f', 6) + QStringLiteral(" s");
     case TimeMode::Delta:
         return QStringLiteral("+") +
-               QString::number(double(row > 0 ? event.timeUs - log_.at(row - 1).timeUs : 0) / 1e3, 'f', 3);
+               QString::number(double(row > 0 ? event.timeUs - log_.at(row - 1).timeUs : 0) / 1e3, 'f', 3) +
+               QStringLiteral(" ms");
     }
     return {};
 }

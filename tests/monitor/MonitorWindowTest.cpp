@@ -129,3 +129,29 @@ TEST(TrafficModelBound, KeepsTheNewestRowsWhateverTheBatchSize) {
 
 } // namespace
 } // namespace orvalis::test
+
+namespace orvalis::test {
+namespace {
+
+TEST(TrafficModelTime, RelativeToTheFirstRowOrDeltaToThePrevious) {
+    TrafficModel model;
+    for (qint64 us : {5'000'000, 5'250'000, 6'000'500}) {
+        ExchangeEvent e;
+        e.timeUs = us;
+        model.append(e);
+    }
+    model.flush();
+    const auto times = [&model] {
+        QStringList cells;
+        for (int row = 0; row < model.rowCount(); ++row)
+            cells << model.index(row, TrafficModel::Time).data().toString();
+        return cells;
+    };
+    model.setTimeMode(TrafficModel::TimeMode::Relative);
+    EXPECT_EQ(times(), (QStringList{"0.000000 s", "0.250000 s", "1.000500 s"}));
+    model.setTimeMode(TrafficModel::TimeMode::Delta);
+    EXPECT_EQ(times(), (QStringList{"+0.000 ms", "+250.000 ms", "+750.500 ms"}));
+}
+
+} // namespace
+} // namespace orvalis::test
