@@ -61,6 +61,8 @@ void ReplayServer::accept() {
         if (client_)
             client_->abort();
         client_ = socket;
+        // Answers go out at once, as a module's would, not held back to fill a segment.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         pending_.clear();
         connect(socket, &QTcpSocket::readyRead, this, &ReplayServer::serve);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
