@@ -1,10 +1,12 @@
 // orvalis-sim: serves a bus of simulated modules over TCP and/or a paced pseudo-terminal.
 #include "BusFile.h"
 #include "PtyTransport.h"
+#include "Replay.h"
 #include "TcpTransport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <csignal>
@@ -43,6 +45,37 @@ bool parseHostPort(const QString& text, QHostAddress* host, quint16* port) {
     *port = quint16(number);
     return true;
 }
+// A capture served over TCP; nothing is served from a capture with a bad line.
+int serveReplay(QCoreApplication& app, const QString& path, const QString& tcpText) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << path << ": " << file.errorString() << Qt::endl;
+        return 2;
+    }
+    Replay replay;
+    QString error;
+    if (!replay.load(file.readAll(), &error)) {
+        err << path << ": " << error << Qt::endl;
+        return 2;
+    }
+    QHostAddress host(QHostAddress::LocalHost);
+    quint16 port = 5025;
+    if (!tcpText.isEmpty() && !parseHostPort(tcpText, &host, &port)) {
+        err << "--tcp needs HOST:PORT, e.g. 127.0.0.1:5025" << Qt::endl;
+        return 2;
+    }
+    ReplayServer server(replay);
+    if (!server.listen(host, port, &error)) {
+        err << "tcp " << host.toString() << ':' << port << ": " << error << Qt::endl;
+        return 1;
+    }
+    out << "replay " << replay.requestCount() << " requests, tcp " << server.host().toString() << ':'
+        << server.port() << Qt::endl;
+    quitOnSignals(app);
+    return app.exec();
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,8 +100,16 @@ int main(int argc, char** argv) {
                                          QStringLiteral("FAULT"));
     const QCommandLineOption eraseOption(QStringLiteral("erase-ms"), QStringLiteral("Flash erase time (default 600)."),
                                          QStringLiteral("MS"));
-    parser.addOptions({busOption, tcpOption, ptyOption, logOption, faultOption, eraseOption});
+    const QCommandLineOption replayOption(
+        QStringLiteral("replay"),
+        QStringLiteral("Serve a JSON Lines capture over TCP instead of the bus: each recorded request gets its "
+                       "recorded answer, or silence."),
+        QStringLiteral("FILE"));
+    parser.addOptions({busOption, tcpOption, ptyOption, logOption, faultOption, eraseOption, replayOption});
     parser.process(app);
+    if (parser.isSet(replayOption))
+        return serveReplay(app, parser.value(replayOption),
+                           parser.isSet(tcpOption) ? parser.value(tcpOption) : QString());
 
     Bus bus;
     QString error;

@@ -1,11 +1,14 @@
 // Round trips of one short request over loopback TCP and over a pseudo-terminal paced at
 // 19200 baud, next to the bytes' wire time, and the CPU the process spends while a receive
-// waits two seconds for an answer that never comes.
+// waits two seconds for an answer that never comes. The TCP round trips are measured without
+// and with an observer of the exchange (the traffic monitor's record), and the monitor's cost per
+// frame is measured by feeding it frames at a thousand a second.
 
 #include "Bus.h"
 #include "BusFile.h"
 #include "PtyTransport.h"
 #include "TcpTransport.h"
+#include "app/TrafficModel.h"
 #include "link/Exchange.h"
 #include "link/TcpLink.h"
 
@@ -76,6 +79,40 @@ void print(const char* link, const Figures& f, double wireMs) {
         std::printf("  %d of %d round trips got no answer\n", f.failures, Rounds);
 }
 
+// A firmware run's rate: a thousand frames a second for two seconds, each a request and its
+// answer, taken in batches as the monitor window does; CPU per frame.
+void monitorCost() {
+    constexpr int Frames = 2000;
+    TrafficModel monitor;
+    ExchangeEvent request;
+    request.kind = ExchangeEvent::Kind::Sent;
+    request.link = QStringLiteral("ETH");
+    request.bytes.assign(70, 0x5A);
+    ExchangeEvent answer = request;
+    answer.kind = ExchangeEvent::Kind::Received;
+    answer.result = ExchangeEvent::Result::Answered;
+    answer.bytes.assign(6, 0xA5);
+    ExchangeObservers observers;
+    observers.add([&monitor](const ExchangeEvent& event) { monitor.append(event); });
+    double spentMs = 0;
+    QElapsedTimer wall;
+    wall.start();
+    for (int frame = 0; frame < Frames; frame += 2) {
+        const double before = processCpuMs();
+        observers.report(request);
+        observers.report(answer);
+        if (frame % 100 == 0)
+            monitor.flush();
+        spentMs += processCpuMs() - before;
+        // Paced to a thousand frames a second.
+        while (wall.nsecsElapsed() < qint64(frame + 2) * 1000000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    monitor.flush();
+    std::printf("monitor at 1000 frames/s: %.1f us CPU per frame, %.2f %% of a core, %zu rows kept\n",
+                spentMs * 1e3 / Frames, 100.0 * spentMs / double(wall.elapsed()), monitor.log().size());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +143,15 @@ int main(int argc, char** argv) {
     overTcp.Polaczenie = QStringLiteral("ETH");
     overTcp.tcpLink().setRemote(QStringLiteral("127.0.0.1"), QString::number(tcp.port()));
     print("loopback TCP", roundTrips(overTcp), 0);
+    {
+        // The same round trips, each of their events taken into the monitor's table as it does.
+        TrafficModel monitor;
+        const int id = overTcp.observers().add([&monitor](const ExchangeEvent& event) { monitor.append(event); });
+        print("loopback TCP, observed", roundTrips(overTcp), 0);
+        print("loopback TCP, unobserved", roundTrips(overTcp), 0);
+        overTcp.observers().remove(id);
+        monitorCost();
+    }
 
     Exchange overSerial;
     overSerial.Polaczenie = QStringLiteral("COM");

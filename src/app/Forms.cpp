@@ -4,6 +4,7 @@
 #include "PasswordUnit.h"
 #include "SNUnit.h"
 #include "ScanForm.h"
+#include "MonitorForm.h"
 #include "ToolMenu.h"
 #include "SettingsUnit.h"
 #include "addons/VELM_GSMUnit.h"
@@ -109,6 +110,7 @@ Forms& createForms() {
     r.forms.VEXCForm = create<TVEXCForm>(r);
     r.forms.NewChannelForm = create<TNewChannelForm>(r);
     r.forms.ScanForm = create<TScanForm>(r);
+    r.forms.MonitorForm = create<TMonitorForm>(r);
     installToolMenu(*r.forms.Form1);
     return r.forms;
 }

@@ -40,6 +40,7 @@ class TAnalogParamForm;
 class TVEXCForm;
 class TNewChannelForm;
 class TScanForm;
+class TMonitorForm;
 
 struct Forms {
     TForm1* Form1 = nullptr;
@@ -76,6 +77,7 @@ struct Forms {
     TNewChannelForm* NewChannelForm = nullptr;
     // The tool's own windows beyond the module pages, created after them.
     TScanForm* ScanForm = nullptr;
+    TMonitorForm* MonitorForm = nullptr;
 };
 
 // The windows of the running tool. Valid between createForms() and destroyForms().

@@ -237,6 +237,22 @@ const CaptionRow scanForm[] = {
     {"ExportJSONButton", "Eksport JSON", "Export JSON"},
 };
 
+const CaptionRow monitorForm[] = {
+    {"", "Monitor ruchu", "Traffic monitor"},
+    {"TimeGroupBox", "Czas", "Time"},
+    {"AbsoluteTimeButton", "Bezwzględny", "Absolute"},
+    {"RelativeTimeButton", "Od pierwszej", "Relative"},
+    {"DeltaTimeButton", "Od poprzedniej", "Delta"},
+    {"AddressFilterLabel", "Adres", "Address"},
+    {"CommandFilterLabel", "Komenda", "Command"},
+    {"DirectionFilterLabel", "Kierunek", "Direction"},
+    {"ErrorsOnlyBox", "Tylko błędy", "Errors only"},
+    {"PauseButton", "Wstrzymaj", "Pause"},
+    {"ClearButton", "Wyczyść", "Clear"},
+    {"ExportJSONLButton", "Eksport JSONL", "Export JSONL"},
+    {"ExportCSVButton", "Eksport CSV", "Export CSV"},
+};
+
 const CaptionRow gsmForm[] = {
     {"ReadPINButton", "Odczytaj", "Read"},
     {"ReadStatusGSMButton", "Odczytaj", "Read"},
@@ -363,6 +379,7 @@ const WindowCaptions tables[] = {
     {"VEASOptionsForm", veasOptionsForm},
     {"VETHGSMForm", vethGsmForm},
     {"VEAS_GSMForm", veasGsmForm},
+    {"MonitorForm", monitorForm},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
+#include "app/page/ExportFile.h"
 #include "common/ScanExport.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -254,15 +254,7 @@ void TScanForm::OpenPageButtonClick() {
 }
 
 void TScanForm::exportRows(const QByteArray& bytes, const char* suffix, const QString& filter) {
-    const QString path = dialogs().saveFile(text("Eksport skanowania", "Export scan"),
-                                            QStringLiteral("scan.") + QLatin1String(suffix), filter);
-    if (path.isEmpty())
-        return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        showMessage(
-            text("Nie można zapisać pliku %1:\n%2", "Cannot write the file %1:\n%2").arg(path, file.errorString()),
-            Dialogs::Icon::Error);
+    saveExport(bytes, text("Eksport skanowania", "Export scan"), QStringLiteral("scan.") + QLatin1String(suffix), filter);
 }
 
 void TScanForm::ExportCSVButtonClick() {

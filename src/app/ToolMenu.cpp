@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "Language.h"
 #include "OknoGlowne.h"
+#include "MonitorForm.h"
 #include "ScanForm.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@ struct ToolWindow {
 
 const ToolWindow toolWindows[] = {
     {"Skanowanie magistrali...", "Bus scan...", "Ctrl+B", openScanWindow},
+    {"Monitor ruchu...", "Traffic monitor...", "Ctrl+M", openMonitorWindow},
 };
 
 void showInFront(QWidget* window) {
@@ -34,6 +36,10 @@ void showInFront(QWidget* window) {
 
 void openScanWindow() {
     showInFront(forms().ScanForm);
+}
+
+void openMonitorWindow() {
+    showInFront(forms().MonitorForm);
 }
 
 void installToolMenu(TForm1& window) {

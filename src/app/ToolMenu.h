@@ -9,5 +9,7 @@ class TForm1;
 void installToolMenu(TForm1& window);
 // Shows the bus scan window, not modally, in front.
 void openScanWindow();
+// Shows the traffic monitor, not modally, in front.
+void openMonitorWindow();
 
 } // namespace orvalis

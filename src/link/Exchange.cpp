@@ -26,6 +26,52 @@ private:
     Exchange& exchange_;
 };
 
+// Tells the observers, when the receive ends on any path, what it took and how the link fared.
+class Exchange::ReceiveReport {
+public:
+    ReceiveReport(Exchange& exchange, const char* kind, Link* link)
+        : exchange_(exchange), kind_(kind), link_(link), wasOpen_(link && link->isOpen()) {}
+    ~ReceiveReport() {
+        if (exchange_.observers_.any())
+            report();
+    }
+    ReceiveReport(const ReceiveReport&) = delete;
+    ReceiveReport& operator=(const ReceiveReport&) = delete;
+
+private:
+    void report() const {
+        const QString kind = QLatin1String(kind_);
+        ExchangeEvent event;
+        event.link = kind;
+        event.timeUs = monotonicUs();
+        const auto got = std::span<const uint8_t>(exchange_.TBuff).first(size_t(exchange_.receivedCount_));
+        if (got.empty()) {
+            event.kind = ExchangeEvent::Kind::Timeout;
+            event.result = ExchangeEvent::Result::NoAnswer;
+        } else {
+            event.kind = ExchangeEvent::Kind::Received;
+            event.bytes.assign(got.begin(), got.end());
+            if (exchange_.sentAtUs_ >= 0)
+                event.roundTripUs = event.timeUs - exchange_.sentAtUs_;
+            const size_t length = got.size() >= 3 ? got[2] : 0;
+            if (CheckCRC(got))
+                event.result = ExchangeEvent::Result::Answered;
+            else if (length < 4 || length > got.size())
+                event.result = ExchangeEvent::Result::Short;
+            else
+                event.result = ExchangeEvent::Result::BadChecksum;
+        }
+        exchange_.observers_.report(std::move(event));
+        if (wasOpen_ && link_ && !link_->isOpen())
+            exchange_.reportLink(ExchangeEvent::Kind::LinkClosed, kind);
+    }
+
+    Exchange& exchange_;
+    const char* kind_;
+    Link* link_;
+    bool wasOpen_;
+};
+
 Exchange::Exchange(QObject* parent)
     : QObject(parent), serial_(std::make_unique<SerialLink>(notifier_)), tcp_(std::make_unique<TcpLink>()) {}
 
@@ -119,7 +165,41 @@ void Exchange::sendFramed(Link* link, std::span<const uint8_t> Buffer, size_t ma
     if (length == 0)
         return;
     frame[length - 1] = MakeCRC(frame);
-    link->write(std::span<const uint8_t>(frame).first(std::min(length, maxBytes)));
+    const auto sent = std::span<const uint8_t>(frame).first(std::min(length, maxBytes));
+    if (observers_.any())
+        reportSent(Polaczenie, sent);
+    link->write(sent);
+}
+
+bool Exchange::openForSend(Link* link, const QString& kind) {
+    if (!observers_.any())
+        return link->ensureOpen();
+    const bool wasOpen = link->isOpen();
+    if (!link->ensureOpen()) {
+        reportLink(ExchangeEvent::Kind::LinkFailed, kind, link->openFailureReason());
+        return false;
+    }
+    if (!wasOpen)
+        reportLink(ExchangeEvent::Kind::LinkOpened, kind);
+    return true;
+}
+
+void Exchange::reportSent(const QString& kind, std::span<const uint8_t> frame) {
+    ExchangeEvent event;
+    event.kind = ExchangeEvent::Kind::Sent;
+    event.link = kind;
+    event.bytes.assign(frame.begin(), frame.end());
+    event.timeUs = monotonicUs();
+    sentAtUs_ = event.timeUs;
+    observers_.report(std::move(event));
+}
+
+void Exchange::reportLink(ExchangeEvent::Kind kind, const QString& link, const QString& note) {
+    ExchangeEvent event;
+    event.kind = kind;
+    event.link = link;
+    event.note = note;
+    observers_.report(std::move(event));
 }
 
 void Exchange::SendData(std::span<const uint8_t> Buffer) {
@@ -135,7 +215,7 @@ void Exchange::SendData(std::span<const uint8_t> Buffer) {
     if (!link)
         return;
     WaitScope scope(*this);
-    if (!link->ensureOpen())
+    if (!openForSend(link, Polaczenie))
         return;
     link->discardInput();
     sendFramed(link, Buffer, BufferSize);
@@ -161,7 +241,7 @@ void Exchange::SendData_USB(std::span<const uint8_t> Buffer) {
     RecvData = false;
     receivedCount_ = 0;
     WaitScope scope(*this);
-    if (!usb_ || !usb_->ensureOpen()) {
+    if (!usb_ || !openForSend(usb_, QStringLiteral("USB"))) {
         const QString reason = usb_ ? usb_->openFailureReason() : QString();
         notifier_.message(QStringLiteral("Device not connected !!!") +
                           (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
@@ -175,7 +255,10 @@ void Exchange::SendData_USB(std::span<const uint8_t> Buffer) {
     const size_t length = frame[2];
     if (length > 0)
         frame[length - 1] = MakeCRC(frame);
-    usb_->write(std::span<const uint8_t>(frame).first(UsbReportSize));
+    const auto report = std::span<const uint8_t>(frame).first(UsbReportSize);
+    if (observers_.any())
+        reportSent(QStringLiteral("USB"), report);
+    usb_->write(report);
 }
 
 void Exchange::ReadData(std::span<uint8_t>, int Timeout, QString& S) {
@@ -194,6 +277,7 @@ void Exchange::ReadData(std::span<uint8_t>, int Timeout, QString& S) {
 bool Exchange::ReadData_USBHID(std::span<uint8_t>, QString& S) {
     S.clear();
     receivedCount_ = 0;
+    const ReceiveReport observed(*this, "USB", usb_);
     if (!usb_ || !usb_->isOpen())
         return false;
     if (!waitFor(usb_, [this] { return usb_->bytesWaiting() > 0; }, UsbReceiveWindowMs))
@@ -211,8 +295,9 @@ bool Exchange::ReadData_USBHID(std::span<uint8_t>, QString& S) {
     return CheckCRC(std::span<const uint8_t>(TBuff).first(UsbReportSize));
 }
 
-void Exchange::receivePolled(Link* link, int Timeout, QString& S, bool requireBytesAfterGrace) {
+void Exchange::receivePolled(Link* link, const char* kind, int Timeout, QString& S, bool requireBytesAfterGrace) {
     receivedCount_ = 0;
+    const ReceiveReport observed(*this, kind, link);
     if (!link || !link->isOpen() || Timeout <= 0)
         return;
     // The first three bytes must be seen within Timeout polls of one tick each.
@@ -231,14 +316,17 @@ void Exchange::receivePolled(Link* link, int Timeout, QString& S, bool requireBy
 }
 
 void Exchange::ReadData_COMPort(std::span<uint8_t>, int Timeout, QString& S) {
-    receivePolled(serial_.get(), Timeout, S, false);
+    receivePolled(serial_.get(), "COM", Timeout, S, false);
 }
 
-void Exchange::ReadData_D2XX(std::span<uint8_t>, int Timeout, QString& S) { receivePolled(d2xx_, Timeout, S, true); }
+void Exchange::ReadData_D2XX(std::span<uint8_t>, int Timeout, QString& S) {
+    receivePolled(d2xx_, "D2XX", Timeout, S, true);
+}
 
 void Exchange::ReadData_ETH(std::span<uint8_t>, int Timeout, QString& S) {
     receivedCount_ = 0;
     TcpLink* link = tcp_.get();
+    const ReceiveReport observed(*this, "ETH", link);
     link->takeReceiveError();
     if (!link->isOpen())
         return;

@@ -6,6 +6,7 @@
 // while a command waits and delivered after it, so a click cannot start a second exchange that
 // would overwrite TBuff halfway through the first.
 
+#include "ExchangeEvents.h"
 #include "Link.h"
 #include "Notifier.h"
 
@@ -76,6 +77,8 @@ public:
     Link* d2xxLink() const { return d2xx_; }
 
     Notifier& notifier() { return notifier_; }
+    // Who is told of every frame and link event (the traffic monitor); nobody by default.
+    ExchangeObservers& observers() { return observers_; }
 
     // The link `Polaczenie` selects (the serial port named by `PortCOM`); null for none, or for
     // USB and D2XX before their layer plugged one in.
@@ -83,12 +86,17 @@ public:
 
 private:
     class WaitScope;
+    class ReceiveReport;
     // Waits in an event loop until `done` holds, the link fails, or `ms` pass. Returns `done()`.
     bool waitFor(Link* link, const std::function<bool()>& done, int ms);
     bool frameComplete(Link& link);
     // The shared shape of the COM and D2XX receives.
-    void receivePolled(Link* link, int Timeout, QString& S, bool requireBytesAfterGrace);
+    void receivePolled(Link* link, const char* kind, int Timeout, QString& S, bool requireBytesAfterGrace);
     void sendFramed(Link* link, std::span<const uint8_t> Buffer, size_t maxBytes);
+    // Opens the link for a send; observers learn whether it opened now or failed.
+    bool openForSend(Link* link, const QString& kind);
+    void reportSent(const QString& kind, std::span<const uint8_t> frame);
+    void reportLink(ExchangeEvent::Kind kind, const QString& link, const QString& note = {});
     bool refuseNested(const char* operation) const;
     void runDeferred();
 
@@ -97,6 +105,9 @@ private:
     std::unique_ptr<TcpLink> tcp_;
     Link* usb_ = nullptr;
     Link* d2xx_ = nullptr;
+    ExchangeObservers observers_;
+    // When the last request left, for the round trip of its answer; observed exchanges only.
+    qint64 sentAtUs_ = -1;
     int receivedCount_ = 0;
     int waitDepth_ = 0;
     std::vector<std::function<void()>> deferred_;

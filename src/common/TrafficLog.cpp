@@ -1,0 +1,119 @@
+#include "TrafficLog.h"
+
+#include "link/Frame.h"
+
+#include <algorithm>
+
+namespace orvalis {
+
+FrameView viewFrame(std::span<const uint8_t> bytes) {
+    FrameView view;
+    if (bytes.size() > 0)
+        view.address = bytes[0];
+    if (bytes.size() > 1)
+        view.command = bytes[1];
+    if (bytes.size() > 2)
+        view.length = bytes[2];
+    if (bytes.size() <= 3)
+        return view;
+    // A length below 4 has no payload and no checksum slot.
+    const size_t length = *view.length >= 4 ? *view.length : 3;
+    const size_t payloadEnd = std::min(bytes.size(), std::max<size_t>(length - 1, 3));
+    view.payload = bytes.subspan(3, payloadEnd - 3);
+    if (length >= 4 && length <= bytes.size()) {
+        view.checksum = bytes[length - 1];
+        view.checksumOk = CheckCRC(bytes);
+        view.trailing = bytes.subspan(length);
+    } else if (length < 4) {
+        view.trailing = bytes.subspan(3);
+    }
+    return view;
+}
+
+QString directionText(const ExchangeEvent& event) {
+    switch (event.kind) {
+    case ExchangeEvent::Kind::Sent:
+        return QStringLiteral("TX");
+    case ExchangeEvent::Kind::Received:
+        return QStringLiteral("RX");
+    case ExchangeEvent::Kind::Timeout:
+    case ExchangeEvent::Kind::LinkFailed:
+        return QStringLiteral("ERR");
+    case ExchangeEvent::Kind::LinkOpened:
+    case ExchangeEvent::Kind::LinkClosed:
+        return QStringLiteral("SYS");
+    }
+    return {};
+}
+
+QString resultText(ExchangeEvent::Result result, bool polish) {
+    switch (result) {
+    case ExchangeEvent::Result::None:
+        return {};
+    case ExchangeEvent::Result::Answered:
+        return polish ? QStringLiteral("odpowiedź") : QStringLiteral("answered");
+    case ExchangeEvent::Result::NoAnswer:
+        return polish ? QStringLiteral("brak odpowiedzi") : QStringLiteral("no answer");
+    case ExchangeEvent::Result::BadChecksum:
+        return polish ? QStringLiteral("zła suma kontrolna") : QStringLiteral("bad checksum");
+    case ExchangeEvent::Result::Short:
+        return polish ? QStringLiteral("niepełna") : QStringLiteral("short");
+    }
+    return {};
+}
+
+namespace {
+const char* const kindNames[] = {"sent", "received", "timeout", "link opened", "link closed", "link failed"};
+const char* const resultNames[] = {"", "answered", "no answer", "bad checksum", "short"};
+} // namespace
+
+const char* kindName(ExchangeEvent::Kind kind) {
+    return kindNames[size_t(kind)];
+}
+const char* resultName(ExchangeEvent::Result result) {
+    return resultNames[size_t(result)];
+}
+
+std::optional<ExchangeEvent::Kind> kindFromName(const QString& name) {
+    for (size_t k = 0; k < std::size(kindNames); ++k)
+        if (name == QLatin1String(kindNames[k]))
+            return ExchangeEvent::Kind(k);
+    return std::nullopt;
+}
+
+std::optional<ExchangeEvent::Result> resultFromName(const QString& name) {
+    for (size_t r = 0; r < std::size(resultNames); ++r)
+        if (name == QLatin1String(resultNames[r]))
+            return ExchangeEvent::Result(r);
+    return std::nullopt;
+}
+
+size_t TrafficLog::add(ExchangeEvent event) {
+    if (event.kind == ExchangeEvent::Kind::Sent)
+        ++counters_.sent;
+    else if (event.kind == ExchangeEvent::Kind::Timeout)
+        ++counters_.timeouts;
+    else if (event.result == ExchangeEvent::Result::Answered)
+        ++counters_.answered;
+    else if (event.result == ExchangeEvent::Result::BadChecksum)
+        ++counters_.badChecksums;
+    else if (event.result == ExchangeEvent::Result::Short)
+        ++counters_.shortAnswers;
+    rows_.push_back(std::move(event));
+    const size_t over = rows_.size() > capacity_ ? rows_.size() - capacity_ : 0;
+    dropOldest(over);
+    return over;
+}
+
+void TrafficLog::dropOldest(size_t count) {
+    count = std::min(count, rows_.size());
+    rows_.erase(rows_.begin(), rows_.begin() + qsizetype(count));
+    counters_.dropped += qint64(count);
+}
+
+void TrafficLog::clear() {
+    rows_.clear();
+    counters_ = {};
+}
+
+} // namespace orvalis
