@@ -122,9 +122,19 @@ void Exchange::sendFramed(Link* link, std::span<const uint8_t> Buffer, size_t ma
     link->write(std::span<const uint8_t>(frame).first(std::min(length, maxBytes)));
 }
 
+void Exchange::traceSent(std::span<const uint8_t> Buffer, size_t maxBytes) const {
+    if (!frameTrace || Buffer.size() < 3 || Buffer[2] == 0)
+        return;
+    std::vector<uint8_t> frame(Buffer.begin(), Buffer.begin() + std::min<size_t>({Buffer[2], Buffer.size(), maxBytes}));
+    if (frame.size() == Buffer[2])
+        frame.back() = MakeCRC(frame);
+    frameTrace(true, hexDump(frame).trimmed());
+}
+
 void Exchange::SendData(std::span<const uint8_t> Buffer) {
     if (refuseNested("SendData"))
         return;
+    traceSent(Buffer, Polaczenie == QLatin1String("USB") ? size_t(UsbReportSize) : size_t(BufferSize));
     RecvData = false;
     receivedCount_ = 0;
     if (Polaczenie == QLatin1String("USB")) {
@@ -189,6 +199,8 @@ void Exchange::ReadData(std::span<uint8_t>, int Timeout, QString& S) {
         ReadData_D2XX(TBuff, Timeout, S);
     else if (Polaczenie == QLatin1String("ETH"))
         ReadData_ETH(TBuff, Timeout, S);
+    if (frameTrace && !S.isEmpty())
+        frameTrace(false, S.trimmed());
 }
 
 bool Exchange::ReadData_USBHID(std::span<uint8_t>, QString& S) {

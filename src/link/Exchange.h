@@ -77,6 +77,10 @@ public:
 
     Notifier& notifier() { return notifier_; }
 
+    // Sees every frame sent (checksum in place) and every receive that brought bytes, as hex;
+    // the command-line tool prints them with -v. `sent` is false for a receive.
+    std::function<void(bool sent, const QString& hex)> frameTrace;
+
     // The link `Polaczenie` selects (the serial port named by `PortCOM`); null for none, or for
     // USB and D2XX before their layer plugged one in.
     Link* selectedLink();
@@ -90,6 +94,7 @@ private:
     void receivePolled(Link* link, int Timeout, QString& S, bool requireBytesAfterGrace);
     void sendFramed(Link* link, std::span<const uint8_t> Buffer, size_t maxBytes);
     bool refuseNested(const char* operation) const;
+    void traceSent(std::span<const uint8_t> Buffer, size_t maxBytes) const;
     void runDeferred();
 
     Notifier notifier_;
