@@ -36,8 +36,14 @@ void Report::error(const QString& id, QJsonObject fields, const QString& message
     fields.insert(QStringLiteral("id"), id);
     fields.insert(QStringLiteral("message"), message);
     event(QStringLiteral("error"), fields, QString());
-    if (format_ == Format::Text)
-        writeLine(err_, (id + QStringLiteral(": ") + message).toUtf8());
+    if (format_ != Format::Text)
+        return;
+    const QString module = fields.contains(QStringLiteral("family"))
+                               ? QStringLiteral("%1 %2: ")
+                                     .arg(fields.value(QStringLiteral("family")).toString())
+                                     .arg(fields.value(QStringLiteral("number")).toInt())
+                               : QString();
+    writeLine(err_, (module + id + QStringLiteral(": ") + message).toUtf8());
 }
 
 void Report::finish(QJsonObject summary, const QString& text) {

@@ -21,6 +21,8 @@ const char* const SetHelp = R"(usage: orvalis-cli set velm N out.K=on|off
 Switches output K (1 … channels) or moves blind B (1 … 4) of module N, as the VELM page does.
 )";
 
+constexpr int WatchSliceMs = 100;
+
 // The module's variant figures that every VELM request needs.
 struct Velm {
     int number = 0;
@@ -153,9 +155,11 @@ int statusCommand(Context& context, const QStringList& args) {
     while (ok) {
         ok = readStatus(context, exchange, *velm);
         readings += ok ? 1 : 0;
-        if (!watchMs || context.interrupted())
+        if (!watchMs)
             break;
-        exchange.Delayms(*watchMs);
+        // In slices, so that Ctrl+C ends a long pause at once.
+        for (int waited = 0; waited < *watchMs && !context.interrupted(); waited += WatchSliceMs)
+            exchange.Delayms(std::min(WatchSliceMs, *watchMs - waited));
         if (context.interrupted())
             break;
     }

@@ -138,7 +138,9 @@ Figures runCli(sim::Bus& bus, const QString& link, const QString& file, const QB
                                QStringLiteral("flash"), QStringLiteral("velm"), QStringLiteral("0"), file},
                               out, err);
     figures.wholeMs = double(clock.nsecsElapsed()) / 1e6;
-    figures.status = QStringLiteral("exit %1: %2").arg(exit).arg(QString::fromUtf8(out.data()).trimmed());
+    figures.status = QStringLiteral("exit %1: %2")
+                         .arg(exit)
+                         .arg(QString::fromUtf8(out.data()).trimmed().replace(u'\n', QLatin1String(" | ")));
     if (exit != 0)
         std::fprintf(stderr, "orvalis-cli: %s", err.data().constData());
     const sim::Bytes back = bus.module(Module)->bootloader().read(0, size_t(image.size()));
@@ -172,6 +174,8 @@ double cliStartupMs(quint16 port) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each figure shows as soon as it is known, also when the output goes to a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     QTemporaryDir dir;
     setSettingsPathOverride(dir.filePath(QStringLiteral("Settings.ini")));
@@ -210,11 +214,30 @@ int main(int argc, char** argv) {
     std::printf("paced serial ratio total/wire %.3f (goal <= 1.15); image read back %s; status \"%s\"\n",
                 serialTotal / serial.wireMs, serial.imageEqual ? "equal" : "DIFFERENT", qPrintable(serial.status));
 
-    const Figures cli = runCli(bus, QStringLiteral("serial:") + pty.linkPath(), dialogs.file, image);
-    std::printf("paced serial, whole flash (bootloader, erase, programming, application): window %.1f s, "
-                "orvalis-cli %.1f s, difference %+.2f %% (goal within 2 %%); image read back %s; %s\n",
-                serial.wholeMs / 1000, cli.wholeMs / 1000, (cli.wholeMs - serial.wholeMs) * 100 / serial.wholeMs,
-                cli.imageEqual ? "equal" : "DIFFERENT", qPrintable(cli.status));
+    // The window and the tool take turns, twice; the best of each is compared, so that a burst
+    // of other work on the machine does not decide the figure.
+    const QByteArray serialSettings = "[Connect]\nSource=COM\nDeviceComName=" + pty.linkPath().toUtf8() + "\n";
+    double windowBest = serial.wholeMs;
+    double cliBest = 0;
+    bool cliEqual = true;
+    for (int round = 1; round <= 2; ++round) {
+        if (round > 1) {
+            const Figures window = runOnce(bus, dir.filePath(QStringLiteral("Settings.ini")), serialSettings, image);
+            windowBest = std::min(windowBest, window.wholeMs);
+            cliEqual = cliEqual && window.imageEqual;
+            std::printf("round %d window: %.1f s\n", round, window.wholeMs / 1000);
+        } else {
+            std::printf("round %d window: %.1f s\n", round, serial.wholeMs / 1000);
+        }
+        const Figures cli = runCli(bus, QStringLiteral("serial:") + pty.linkPath(), dialogs.file, image);
+        cliBest = round == 1 ? cli.wholeMs : std::min(cliBest, cli.wholeMs);
+        cliEqual = cliEqual && cli.imageEqual;
+        std::printf("round %d orvalis-cli: %.1f s; image read back %s; %s\n", round, cli.wholeMs / 1000,
+                    cli.imageEqual ? "equal" : "DIFFERENT", qPrintable(cli.status));
+    }
+    std::printf("paced serial, whole flash (bootloader, erase, programming, application), best of two: window %.1f s, "
+                "orvalis-cli %.1f s, difference %+.2f %% (goal within 2 %%)\n",
+                windowBest / 1000, cliBest / 1000, (cliBest - windowBest) * 100 / windowBest);
 
     sim::TcpTransport tcp(bus);
     if (!tcp.listen(QHostAddress::LocalHost, 0, &error)) {
@@ -231,5 +254,5 @@ int main(int argc, char** argv) {
     const double startupMs = cliStartupMs(tcp.port());
     std::printf("orvalis-cli start-up to its first frame: %.0f ms (goal < 100 ms)\n", startupMs);
     setDialogs(nullptr);
-    return cli.imageEqual && startupMs >= 0 && serial.imageEqual && overTcp.imageEqual && dialogs.shown == 0 ? 0 : 1;
+    return cliEqual && startupMs >= 0 && serial.imageEqual && overTcp.imageEqual && dialogs.shown == 0 ? 0 : 1;
 }
