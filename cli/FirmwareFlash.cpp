@@ -34,7 +34,7 @@ struct Job {
     bool continueOnError = false;
 };
 
-enum class Result { Ok, Failed, NotAttempted };
+enum class Result { Ok, Failed };
 
 // Overall progress over all modules of the run; it only ever grows.
 class Progress {

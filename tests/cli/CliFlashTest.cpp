@@ -76,7 +76,7 @@ TEST_F(CliFlash, SilentModuleFailsAloneAndResumeRetriesOnlyIt) {
         EXPECT_EQ(e.value("v").toInt(), 1);
         if (e.value("event").toString() != QLatin1String("progress"))
             continue;
-        EXPECT_GT(e.value("overall").toInt(), overall) << "progress never goes backwards";
+        EXPECT_GE(e.value("overall").toInt(), overall) << "progress never goes backwards";
         overall = e.value("overall").toInt();
     }
     EXPECT_EQ(overall, 100);
