@@ -119,7 +119,7 @@ int run(const QStringList& args, QIODevice& out, QIODevice& err, std::function<b
     QString error;
     const auto globals = takeGlobals(args, &error);
     Report quietReport(Format::Text, out, err, true);
-    Context bare{quietReport, out, err, {}};
+    Context bare(quietReport, out, err);
     if (!globals)
         return bare.usage(QString(), error);
     if (globals->version) {
@@ -136,7 +136,7 @@ int run(const QStringList& args, QIODevice& out, QIODevice& err, std::function<b
     const LinkSpec spec = globals->link ? *globals->link : linkFromSettings(settingsPath());
     std::unique_ptr<CliLink> link;
     bool linkFailed = false;
-    Context context{report, out, err, {}};
+    Context context(report, out, err);
     context.linkSource = spec.source;
     context.timeoutMs = globals->timeoutMs;
     if (interrupted)

@@ -17,6 +17,8 @@ namespace orvalis::cli {
 class CliLink;
 
 struct Context {
+    Context(Report& report, QIODevice& out, QIODevice& err) : report(report), out(out), err(err) {}
+
     Report& report;
     // Help texts go here whatever the format.
     QIODevice& out;
