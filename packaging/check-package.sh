@@ -13,13 +13,14 @@ echo "package: $(basename "$deb")"
 dpkg-deb -x "$deb" "$work/root"
 
 status=0
-for f in usr/bin/orvalis usr/bin/orvalis-sim \
+for f in usr/bin/orvalis usr/bin/orvalis-sim usr/bin/orvalis-cli \
          usr/share/applications/org.orvalis.ServiceTool.desktop \
          usr/share/metainfo/org.orvalis.ServiceTool.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/org.orvalis.ServiceTool.svg \
          usr/share/icons/hicolor/48x48/apps/org.orvalis.ServiceTool.png \
          usr/share/icons/hicolor/256x256/apps/org.orvalis.ServiceTool.png \
-         usr/share/man/man1/orvalis.1.gz usr/share/man/man1/orvalis-sim.1.gz \
+         usr/share/man/man1/orvalis.1.gz usr/share/man/man1/orvalis-sim.1.gz usr/share/man/man1/orvalis-cli.1.gz \
+         usr/share/bash-completion/completions/orvalis-cli \
          usr/share/doc/orvalis/copyright \
          usr/lib/udev/rules.d/70-orvalis.rules; do
     [ -e "$work/root/$f" ] || { echo "missing: /$f"; status=1; }
@@ -36,6 +37,9 @@ for library in libqt6widgets6 libqt6serialport6 libhidapi-hidraw0 qt6-qpa-plugin
 done
 
 "$work/root/usr/bin/orvalis-sim" --help | grep -q -- '--bus' || { echo "installed orvalis-sim --help failed"; status=1; }
+# The command-line tool needs no display.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$work/root/usr/bin/orvalis-cli" --help | grep -q -- 'fw flash' ||
+    { echo "installed orvalis-cli --help failed"; status=1; }
 
 if command -v lintian >/dev/null; then
     lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" || { echo "lintian reports errors"; status=1; }

@@ -21,10 +21,6 @@ namespace orvalis {
 
 namespace {
 
-constexpr uint8_t VersionCommand = 0x00;
-constexpr uint8_t ToApplicationCommand = 0x43;
-constexpr uint8_t ToBootloaderCommand = 0x44;
-
 TForm1& mainWindow() {
     return *forms().Form1;
 }
@@ -137,13 +133,11 @@ void FirmwarePage::DevComboBoxSelect(int index) {
 }
 
 bool FirmwarePage::command(uint8_t code, int timeout, int needBytes) {
-    Request request = makeRequest(addressByte(), code, {}, timeout);
-    request.needBytes = needBytes;
-    return ask(exchange(), request).answered();
+    return bootloaderCommand(exchange(), addressByte(), code, timeout, needBytes);
 }
 
 void FirmwarePage::FirmwareVersionButtonClick() {
-    Request request = makeRequest(addressByte(), VersionCommand, {}, traits_.versionTimeout);
+    Request request = makeRequest(addressByte(), FirmwareVersionCommand, {}, traits_.versionTimeout);
     request.needBytes = 5;
     const Reply reply = ask(exchange(), request);
     if (!reply.answered())

@@ -8,6 +8,12 @@
 
 namespace orvalis {
 
+bool bootloaderCommand(Exchange& exchange, uint8_t addressByte, uint8_t code, int timeout, int needBytes) {
+    Request request = makeRequest(addressByte, code, {}, timeout);
+    request.needBytes = needBytes;
+    return ask(exchange, request).answered();
+}
+
 bool eraseFlash(Exchange& exchange, uint8_t addressByte) {
     Exchange::Buffer& buffer = exchange.TBuff;
     std::fill(buffer.begin(), buffer.end(), uint8_t(0));

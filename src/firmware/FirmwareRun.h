@@ -12,7 +12,36 @@ namespace orvalis {
 
 class Exchange;
 
+constexpr uint8_t FirmwareVersionCommand = 0x00;
+constexpr uint8_t ToApplicationCommand = 0x43;
+constexpr uint8_t ToBootloaderCommand = 0x44;
 constexpr uint8_t EraseFlashCommand = 0xD0;
+
+// How long each step waits for the module, and what a record left unanswered does. The
+// thermostat's bootloader is slower and goes on after a failed record; the window's two firmware
+// pages and the command-line tool take the same figures from here.
+struct FirmwareTimings {
+    int versionTimeout;
+    int bootTimeout;
+    int applicationTimeout;
+    int recordTimeout;
+    bool goOnAfterFailure;
+};
+constexpr FirmwareTimings StandardFirmware{.versionTimeout = 100,
+                                           .bootTimeout = 1000,
+                                           .applicationTimeout = 100,
+                                           .recordTimeout = 20,
+                                           .goOnAfterFailure = false};
+constexpr FirmwareTimings VethFirmware{.versionTimeout = 1000,
+                                       .bootTimeout = 2000,
+                                       .applicationTimeout = 1000,
+                                       .recordTimeout = 100,
+                                       .goOnAfterFailure = true};
+
+// One short request with no payload (version, to the bootloader, to the application); true when
+// an answer with at least `needBytes` came.
+bool bootloaderCommand(Exchange& exchange, uint8_t addressByte, uint8_t code, int timeout, int needBytes = 3);
+
 // The erase answers once the flash is blank, which takes a while.
 constexpr int EraseReads = 31;
 constexpr int EraseReadTimeout = 100;

@@ -11,11 +11,11 @@ namespace orvalis {
 namespace {
 // A record left unanswered ends the run.
 const FirmwarePage::Traits traits{.objectName = "FirmwareForm",
-                                  .versionTimeout = 100,
-                                  .bootTimeout = 1000,
-                                  .applicationTimeout = 100,
-                                  .recordTimeout = 20,
-                                  .goOnAfterFailure = false};
+                                  .versionTimeout = StandardFirmware.versionTimeout,
+                                  .bootTimeout = StandardFirmware.bootTimeout,
+                                  .applicationTimeout = StandardFirmware.applicationTimeout,
+                                  .recordTimeout = StandardFirmware.recordTimeout,
+                                  .goOnAfterFailure = StandardFirmware.goOnAfterFailure};
 } // namespace
 
 TFirmwareForm::TFirmwareForm(QWidget* parent) : FirmwarePage(traits, parent) {}

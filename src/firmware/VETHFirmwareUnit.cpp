@@ -9,11 +9,11 @@ namespace orvalis {
 namespace {
 // A record left unanswered is reported and the run goes on; the end says how many failed.
 const FirmwarePage::Traits traits{.objectName = "VETHFirmwareForm",
-                                  .versionTimeout = 1000,
-                                  .bootTimeout = 2000,
-                                  .applicationTimeout = 1000,
-                                  .recordTimeout = 100,
-                                  .goOnAfterFailure = true};
+                                  .versionTimeout = VethFirmware.versionTimeout,
+                                  .bootTimeout = VethFirmware.bootTimeout,
+                                  .applicationTimeout = VethFirmware.applicationTimeout,
+                                  .recordTimeout = VethFirmware.recordTimeout,
+                                  .goOnAfterFailure = VethFirmware.goOnAfterFailure};
 } // namespace
 
 TVETHFirmwareForm::TVETHFirmwareForm(QWidget* parent) : FirmwarePage(traits, parent) {

@@ -1,0 +1,128 @@
+#include "LinkChoice.h"
+
+#include "app/IniFile.h"
+#include "link/D2xxLayer.h"
+#include "link/TcpLink.h"
+#include "link/USB.h"
+#include "link/UsbLink.h"
+
+namespace orvalis::cli {
+
+std::optional<LinkSpec> parseLinkSpec(const QString& text) {
+    const qsizetype colon = text.indexOf(u':');
+    if (colon <= 0 || colon == text.size() - 1)
+        return std::nullopt;
+    const QString kind = text.left(colon);
+    const QString rest = text.mid(colon + 1);
+    if (kind == QLatin1String("serial"))
+        return LinkSpec{QStringLiteral("COM"), rest, {}};
+    if (kind == QLatin1String("hid"))
+        return LinkSpec{QStringLiteral("USB"), rest, {}};
+    if (kind == QLatin1String("d2xx"))
+        return LinkSpec{QStringLiteral("D2XX"), rest, {}};
+    if (kind == QLatin1String("tcp")) {
+        // The port follows the last colon, so a bracket-less IPv6 host still parses.
+        const qsizetype portColon = rest.lastIndexOf(u':');
+        bool ok = false;
+        const int port = portColon > 0 ? rest.mid(portColon + 1).toInt(&ok) : 0;
+        if (!ok || port < 1 || port > 65535)
+            return std::nullopt;
+        QString host = rest.left(portColon);
+        if (host.startsWith(u'[') && host.endsWith(u']'))
+            host = host.mid(1, host.size() - 2);
+        return LinkSpec{QStringLiteral("ETH"), host, QString::number(port)};
+    }
+    return std::nullopt;
+}
+
+LinkSpec linkFromSettings(const QString& iniPath) {
+    const IniFile ini(iniPath);
+    const QString connect = QStringLiteral("Connect");
+    LinkSpec spec;
+    spec.source = ini.readString(connect, QStringLiteral("Source"), QString());
+    if (spec.source == QLatin1String("USB"))
+        spec.target = ini.readString(connect, QStringLiteral("PathName"), QString());
+    else if (spec.source == QLatin1String("D2XX"))
+        spec.target = ini.readString(connect, QStringLiteral("DeviceD2XXName"), QString());
+    else if (spec.source == QLatin1String("COM"))
+        spec.target = ini.readString(connect, QStringLiteral("DeviceComName"), QString());
+    else if (spec.source == QLatin1String("ETH")) {
+        spec.target = ini.readString(connect, QStringLiteral("IP"), QString());
+        spec.port = ini.readString(connect, QStringLiteral("Port"), QString());
+    } else {
+        spec.source.clear();
+    }
+    return spec;
+}
+
+QString describe(const LinkSpec& spec) {
+    if (spec.source == QLatin1String("ETH"))
+        return QStringLiteral("tcp:%1:%2").arg(spec.target, spec.port);
+    if (spec.source == QLatin1String("COM"))
+        return QStringLiteral("serial:") + spec.target;
+    if (spec.source == QLatin1String("USB"))
+        return QStringLiteral("hid:") + spec.target;
+    if (spec.source == QLatin1String("D2XX"))
+        return QStringLiteral("d2xx:") + spec.target;
+    return QStringLiteral("none");
+}
+
+CliLink::CliLink(const LinkSpec& spec) : spec_(spec) {
+    Notifier& notifier = exchange_.notifier();
+    notifier.show = [this](const QString& text) { lastMessage_ = text; };
+    notifier.polish = [] { return false; };
+    exchange_.Polaczenie = spec.source;
+    if (spec.source == QLatin1String("COM")) {
+        exchange_.PortCOM = spec.target;
+    } else if (spec.source == QLatin1String("ETH")) {
+        exchange_.tcpLink().setRemote(spec.target, spec.port);
+    } else if (spec.source == QLatin1String("USB")) {
+        usbDevice_ = std::make_unique<USB_HID>(QStringLiteral("Tavelo"));
+        usbLink_ = std::make_unique<UsbLink>(
+            *usbDevice_,
+            [this] {
+                return UsbLink::Target{spec_.target, {}};
+            },
+            notifier);
+        exchange_.setUsbLink(usbLink_.get());
+    } else if (spec.source == QLatin1String("D2XX")) {
+        d2xx_ = std::make_unique<D2xxLayer>(notifier, [this] { return d2xxNumber_; });
+        exchange_.setD2xxLink(&d2xx_->link());
+    }
+}
+
+CliLink::~CliLink() {
+    exchange_.setUsbLink(nullptr);
+    exchange_.setD2xxLink(nullptr);
+}
+
+bool CliLink::open(QString* reason) {
+    if (d2xx_) {
+        // The adapter is found by its description, as the main window finds it at start-up.
+        const int count = d2xx_->deviceCount();
+        for (int i = 0; i < count && d2xxNumber_ < 0; ++i)
+            if (d2xx_->description(i) == spec_.target)
+                d2xxNumber_ = i;
+        if (d2xxNumber_ < 0) {
+            *reason = QStringLiteral("no D2XX adapter \"%1\" (%2)").arg(spec_.target, d2xx_->backendName());
+            return false;
+        }
+        d2xx_->setBaudRate19200(d2xxNumber_);
+    }
+    Link* link = exchange_.selectedLink();
+    if (!link) {
+        *reason = QStringLiteral("no link is chosen: give --link or choose one in the tool's settings");
+        return false;
+    }
+    if (link->ensureOpen())
+        return true;
+    QString why = link->openFailureReason();
+    if (why.isEmpty())
+        why = lastMessage_;
+    if (why.isEmpty())
+        why = QStringLiteral("cannot open %1").arg(describe(spec_));
+    *reason = why.simplified();
+    return false;
+}
+
+} // namespace orvalis::cli

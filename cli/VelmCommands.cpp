@@ -1,0 +1,224 @@
+// status and set for the relay modules (VELM), with the frames of the VELM page.
+
+#include "Commands.h"
+#include "LinkChoice.h"
+
+#include "modules/velm/VelmFrames.h"
+
+namespace orvalis::cli {
+
+namespace {
+
+const char* const StatusHelp = R"(usage: orvalis-cli status velm N [--watch MS]
+
+Reads module N's outputs, inputs, supply voltage (and analog input, blind positions) as the
+VELM page shows them. --watch repeats every MS milliseconds until Ctrl+C.
+)";
+
+const char* const SetHelp = R"(usage: orvalis-cli set velm N out.K=on|off
+       orvalis-cli set velm N blind.B=up|down|stop
+
+Switches output K (1 … channels) or moves blind B (1 … 4) of module N, as the VELM page does.
+)";
+
+constexpr int WatchSliceMs = 100;
+
+// The module's variant figures that every VELM request needs.
+struct Velm {
+    int number = 0;
+    velm::Version version{};
+    bool analog = false;
+    QJsonObject module;
+};
+
+Request timed(Request request, const Context& context) {
+    if (context.timeoutMs > 0)
+        request.timeout = context.timeoutMs;
+    return request;
+}
+
+// Parses "velm N"; a usage error for another family.
+std::optional<int> velmNumber(Context& context, const QString& command, const QStringList& positional, int* exit) {
+    const scan::Family* family = positional.isEmpty() ? nullptr : familyNamed(positional[0]);
+    if (!family) {
+        *exit = context.usage(command, QStringLiteral("give a family (%1)").arg(familyNames()));
+        return std::nullopt;
+    }
+    if (QLatin1String(family->name) != QLatin1String("VELM")) {
+        *exit = context.usage(command, QStringLiteral("%1 is for VELM modules only").arg(command));
+        return std::nullopt;
+    }
+    const auto number = positional.size() >= 2 ? moduleNumber(*family, positional[1]) : std::nullopt;
+    if (!number) {
+        *exit = context.usage(command, QStringLiteral("module numbers of VELM are 0 … 16"));
+        return std::nullopt;
+    }
+    return number;
+}
+
+// The version answer first, as the page's Connect: its channel count shapes every other frame.
+std::optional<Velm> connect(Context& context, Exchange& exchange, int number) {
+    Velm velm;
+    velm.number = number;
+    velm.module = moduleFields(QStringLiteral("VELM"), number);
+    const Reply reply = ask(exchange, timed(velm::versionRead(number), context));
+    const auto version = reply.answered() ? velm::decodeVersion(reply.bytes) : std::nullopt;
+    if (!version) {
+        context.report.error(QStringLiteral("module.silent"), velm.module, QStringLiteral("no identification answer"));
+        return std::nullopt;
+    }
+    velm.version = *version;
+    const velm::Variant* variant = velm::findVariant(version->variantCode);
+    velm.analog = variant && QLatin1String(variant->name) == QLatin1String(velm::AnalogVariant);
+    return velm;
+}
+
+QJsonArray bits(uint16_t mask, int count) {
+    QJsonArray array;
+    for (int k = 0; k < count; ++k)
+        array.append(bool(mask & (1u << k)));
+    return array;
+}
+
+QString bitText(uint16_t mask, int count) {
+    QString text;
+    for (int k = 0; k < count; ++k)
+        text += mask & (1u << k) ? u'1' : u'0';
+    return text;
+}
+
+// One status reading; false when the module did not answer.
+bool readStatus(Context& context, Exchange& exchange, const Velm& velm) {
+    const int channels = velm.version.channelCount;
+    const Reply reply = ask(exchange, timed(velm::relayStatus(velm.number, channels, velm.analog), context));
+    const auto relays = reply.answered() ? velm::decodeRelayStatus(reply.bytes, channels, velm.analog) : std::nullopt;
+    if (!relays) {
+        context.report.error(QStringLiteral("module.silent"), velm.module, QStringLiteral("no relay status answer"));
+        return false;
+    }
+    QJsonObject fields = velm.module;
+    const int shown = std::min(channels, velm::MaxRows);
+    fields.insert(QStringLiteral("outputs"), bits(relays->outputs, shown));
+    fields.insert(QStringLiteral("inputs"), bits(relays->inputs, shown));
+    fields.insert(QStringLiteral("supply_v"), velm::volts(relays->voltageWord));
+    if (relays->analog)
+        fields.insert(QStringLiteral("analog_v"), qRound(*relays->analog * 100) / 100.0);
+    QString text = QStringLiteral("VELM %1: out %2 in %3 %4")
+                       .arg(velm.number)
+                       .arg(bitText(relays->outputs, shown), bitText(relays->inputs, shown),
+                            velm::voltageText(relays->voltageWord, relays->analog, QLocale::c()));
+    if (velm::outputsModeOf(velm.version.modeByte) != QLatin1String(velm::LightsMode)) {
+        const Reply blindReply = ask(exchange, timed(velm::blindStatus(velm.number, channels), context));
+        if (const auto blinds =
+                blindReply.answered() ? velm::decodeBlindStatus(blindReply.bytes, channels) : std::nullopt) {
+            QJsonArray positions;
+            QStringList words;
+            for (uint8_t position : blinds->positions) {
+                const QString word = position == velm::Up     ? QStringLiteral("up")
+                                     : position == velm::Down ? QStringLiteral("down")
+                                                              : QStringLiteral("between");
+                positions.append(word);
+                words.append(word);
+            }
+            fields.insert(QStringLiteral("blinds"), positions);
+            text += QStringLiteral(" blinds ") + words.join(u',');
+        }
+    }
+    context.report.result(QStringLiteral("status"), fields, text);
+    return true;
+}
+
+} // namespace
+
+int statusCommand(Context& context, const QStringList& args) {
+    const QString command = QStringLiteral("status");
+    int exit = UsageError;
+    const auto parsed = commandArgs(context, {"status", StatusHelp, {}, {"--watch"}, 2, "give velm N"}, args, &exit);
+    if (!parsed)
+        return exit;
+    const auto number = velmNumber(context, command, parsed->positional, &exit);
+    if (!number)
+        return exit;
+    std::optional<int> watchMs;
+    if (parsed->has(QStringLiteral("--watch"))) {
+        watchMs = boundedNumber(parsed->value(QStringLiteral("--watch")), 100, 3600 * 1000);
+        if (!watchMs)
+            return context.usage(command, QStringLiteral("--watch takes 100 … 3600000 ms"));
+    }
+    CliLink* link = context.link();
+    if (!link)
+        return LinkUnavailable;
+    Exchange& exchange = link->exchange();
+    const auto velm = connect(context, exchange, *number);
+    int readings = 0;
+    bool ok = velm.has_value();
+    while (ok) {
+        ok = readStatus(context, exchange, *velm);
+        readings += ok ? 1 : 0;
+        if (!watchMs)
+            break;
+        // In slices, so that Ctrl+C ends a long pause at once.
+        for (int waited = 0; waited < *watchMs && !context.interrupted(); waited += WatchSliceMs)
+            exchange.Delayms(std::min(WatchSliceMs, *watchMs - waited));
+        if (context.interrupted())
+            break;
+    }
+    QJsonObject summary = moduleFields(QStringLiteral("VELM"), *number);
+    summary.insert(QStringLiteral("readings"), readings);
+    summary.insert(QStringLiteral("ok"), ok);
+    context.report.finish(summary, QString());
+    return ok ? Done : ModuleFailed;
+}
+
+int setCommand(Context& context, const QStringList& args) {
+    const QString command = QStringLiteral("set");
+    int exit = UsageError;
+    const auto parsed = commandArgs(
+        context, {"set", SetHelp, {}, {}, 3, "give velm N out.K=on|off or blind.B=up|down|stop"}, args, &exit);
+    if (!parsed)
+        return exit;
+    const auto number = velmNumber(context, command, parsed->positional, &exit);
+    if (!number)
+        return exit;
+    // out.K=on|off or blind.B=up|down|stop
+    const QString assignment = parsed->positional[2].toLower();
+    const QStringList sides = assignment.split(u'=');
+    const QStringList target = sides.front().split(u'.');
+    const bool isOutput = target.front() == QLatin1String("out");
+    const bool isBlind = target.front() == QLatin1String("blind");
+    const auto index =
+        target.size() == 2 ? boundedNumber(target[1], 1, isBlind ? velm::MaxBlinds : velm::MaxRows) : std::nullopt;
+    const QString value = sides.size() == 2 ? sides[1] : QString();
+    const QStringList values = isOutput ? QStringList{"on", "off"} : QStringList{"up", "down", "stop"};
+    if ((!isOutput && !isBlind) || !index || !values.contains(value))
+        return context.usage(command, QStringLiteral("%1: give out.K=on|off or blind.B=up|down|stop").arg(assignment));
+
+    CliLink* link = context.link();
+    if (!link)
+        return LinkUnavailable;
+    Exchange& exchange = link->exchange();
+    const auto velm = connect(context, exchange, *number);
+    if (!velm)
+        return ModuleFailed;
+    if (isOutput && *index > velm->version.channelCount)
+        return context.usage(command,
+                             QStringLiteral("module %1 has %2 channels").arg(*number).arg(velm->version.channelCount));
+    const velm::Command move = value == QLatin1String("up")     ? velm::BlindUp
+                               : value == QLatin1String("down") ? velm::BlindDown
+                                                                : velm::BlindStop;
+    const Request request =
+        isOutput ? velm::switchOutput(*number, velm->version.channelCount, *index, value == QLatin1String("on"))
+                 : velm::moveBlind(move, *number, *index);
+    const Reply reply = ask(exchange, timed(request, context));
+    QJsonObject summary = velm->module;
+    summary.insert(QStringLiteral("set"), assignment);
+    summary.insert(QStringLiteral("ok"), reply.answered());
+    if (!reply.answered())
+        context.report.error(QStringLiteral("module.silent"), velm->module,
+                             QStringLiteral("no answer to %1 (a blind in relay mode is silent)").arg(assignment));
+    context.report.finish(summary,
+                          reply.answered() ? QStringLiteral("VELM %1: %2").arg(*number).arg(assignment) : QString());
+    return reply.answered() ? Done : ModuleFailed;
+}
+
+} // namespace orvalis::cli

@@ -1,0 +1,159 @@
+// Golden transcripts: a command line against the simulated bus, and what came of it: stdout,
+// the exit code and the commands the bus received.
+
+#include "CliFixture.h"
+#include "firmware/HexLines.h"
+
+#include "app/SettingsPath.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace orvalis::test {
+namespace {
+
+constexpr const char* Bus = "VELM 0 VELM-08W fw=2.05\n"
+                            "VELM 1 VELM-06WD mode=blinds1 fw=2.10\n"
+                            "VEAS 2 VEAS-06 fw=1.07\n";
+
+struct Transcript {
+    const char* line;
+    // %FILE% stands for the good HEX file, %BAD% for the bad one.
+    const char* out;
+    int exit;
+    std::vector<uint8_t> commands;
+    // A part of stderr, where it matters.
+    const char* err = "";
+};
+
+class CliTranscripts : public CliFixture {
+protected:
+    void SetUp() override { serve(Bus); }
+};
+
+QByteArray goodHex() {
+    QByteArray text = extendedAddressLine(0);
+    for (int at = 0; at < 64; at += 16)
+        text += hexLine(0x00, uint16_t(at), counting(16, at));
+    text += hexLine(0x00, 0x0100, counting(8));
+    return text + ":00000001FF\n";
+}
+
+// Line 2 has a wrong checksum, line 4 a character that is no digit; the reader alone would stop at line 2.
+QByteArray badHex() {
+    return extendedAddressLine(0) + ":1000000000000000000000000000000000000000FF\n" +
+           hexLine(0x00, 0x10, counting(16)) + ":10002000G00000000000000000000000000000000\n" + ":00000001FF\n";
+}
+
+TEST_F(CliTranscripts, CommandLineGivesItsOutputExitCodeAndFrames) {
+    const QString good = writeFile(QStringLiteral("good.hex"), goodHex());
+    const QString bad = writeFile(QStringLiteral("bad.hex"), badHex());
+    const Transcript transcripts[] = {
+        {"identify velm 0", "VELM 0\t0x10\tVELM-08W, 8 channels, Lights\t2.05\tanswering\n", 0, {0x00}},
+        {"identify VELM 1", "VELM 1\t0x11\tVELM-06WD, 6 channels, Blinds1\t2.10\tanswering\n", 0, {0x00}},
+        {"identify velm 5", "", 1, {0x00}, "module.silent: no answer"},
+        {"identify velm 17", "", 2, {}, "module numbers of VELM are 0 … 16"},
+        {"identify vexc 1", "", 2, {}, "module numbers of VEXC are 0 … 0"},
+        {"identify frob 1", "", 2, {}, "unknown family frob"},
+        {"frobnicate", "", 2, {}, "unknown command frobnicate"},
+        {"identify velm 0 --loud", "", 2, {}, "unknown option --loud"},
+        {"--format xml scan", "", 2, {}, "--format takes text, json or jsonl"},
+        {"set velm 0 out.3=on", "VELM 0: out.3=on\n", 0, {0x00, 0x01}},
+        {"set velm 0 out.9=on", "", 2, {0x00}, "module 0 has 8 channels"},
+        {"set velm 0 out.3=maybe", "", 2, {}, "out.3=maybe"},
+        {"set velm 1 blind.2=down", "VELM 1: blind.2=down\n", 0, {0x00, 0x05}},
+        {"set velm 0 blind.1=up", "", 1, {0x00, 0x04}, "module.silent"},
+        {"status veas 2", "", 2, {}, "status is for VELM modules only"},
+        {"-q scan --families velm,veas --last 3",
+         "VELM 0\t0x10\tVELM-08W, 8 channels, Lights\t2.05\tanswering\n"
+         "VELM 1\t0x11\tVELM-06WD, 6 channels, Blinds1\t2.10\tanswering\n"
+         "VEAS 2\t0xC2\tVEAS_06\t1.07\tanswering\n"
+         "3 module(s) found\n",
+         0,
+         {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {"fw check %FILE%",
+         "%FILE%: valid, 5 data records, 72 bytes\n"
+         "  range 0x00000000 … 0x0000003F  64 bytes\n"
+         "  gap   0x00000040 … 0x000000FF  192 bytes\n"
+         "  range 0x00000100 … 0x00000107  8 bytes\n"
+         "  records: 1 × 8 bytes, 4 × 16 bytes\n",
+         0,
+         {}},
+        {"fw check %BAD%", "%BAD%: 2 problem(s); the file would not be sent\n", 1, {}, "hex.invalid"},
+        {"fw flash velm 0 %BAD%", "nothing sent: the file failed its check\n", 1, {}, "hex.invalid"},
+        {"fw flash velm 0,18 %FILE%", "", 2, {}, "module numbers of VELM are 0 … 16"},
+    };
+    for (const Transcript& t : transcripts) {
+        const QString line =
+            QString::fromUtf8(t.line).replace(QLatin1String("%FILE%"), good).replace(QLatin1String("%BAD%"), bad);
+        const CliRun run = cli(line);
+        SCOPED_TRACE(t.line);
+        const QString out =
+            QString::fromUtf8(t.out).replace(QLatin1String("%FILE%"), good).replace(QLatin1String("%BAD%"), bad);
+        EXPECT_EQ(run.out.toStdString(), out.toStdString());
+        EXPECT_EQ(run.exit, t.exit);
+        EXPECT_EQ(run.commands, t.commands);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(t.err))) << qPrintable(run.err);
+        if (t.exit == 2) {
+            EXPECT_EQ(run.err.count(u'\n'), 1) << "a usage error is one line";
+        }
+    }
+}
+
+TEST_F(CliTranscripts, EveryBadLineOfAHexFileIsNamed) {
+    const QString bad = writeFile(QStringLiteral("bad.hex"), badHex());
+    const CliRun run = cli(QStringLiteral("--format jsonl fw check ") + bad);
+    QList<int> lines;
+    for (const QString& line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QJsonObject event = QJsonDocument::fromJson(line.toUtf8()).object();
+        if (event.value("event").toString() == QLatin1String("error")) {
+            EXPECT_EQ(event.value("id").toString(), QStringLiteral("hex.invalid"));
+            lines.append(event.value("line").toInt());
+        }
+    }
+    EXPECT_EQ(lines, (QList<int>{2, 4}));
+}
+
+TEST_F(CliTranscripts, StatusShowsWhatTheModuleReports) {
+    cli(QStringLiteral("set velm 0 out.3=on"));
+    const CliRun run = cli(QStringLiteral("--format json status velm 1"));
+    const QJsonObject summary = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(summary.value("v").toInt(), 1);
+    const QJsonObject status = summary.value("events").toArray().first().toObject();
+    EXPECT_EQ(status.value("blinds").toArray().size(), 3);
+    EXPECT_EQ(status.value("blinds").toArray().first().toString(), QStringLiteral("up"));
+
+    const CliRun relays = cli(QStringLiteral("status velm 0"));
+    EXPECT_TRUE(relays.out.startsWith(QStringLiteral("VELM 0: out 00100000 in 00000000 VIN: ")))
+        << qPrintable(relays.out);
+    EXPECT_EQ(relays.commands, (std::vector<uint8_t>{0x00, 0x03}));
+}
+
+TEST_F(CliTranscripts, LinkComesFromTheOptionOrTheToolsSettings) {
+    // A port nobody listens on: the link is unavailable, not the module silent.
+    const CliRun refused = cli(QStringLiteral("--format jsonl --link tcp:127.0.0.1:1 identify velm 0"), {}, false);
+    EXPECT_EQ(refused.exit, 3);
+    const QJsonObject error = QJsonDocument::fromJson(refused.out.split(u'\n').first().toUtf8()).object();
+    EXPECT_EQ(error.value("id").toString(), QStringLiteral("link.unavailable"));
+    EXPECT_EQ(cli(QStringLiteral("--link bogus identify velm 0"), {}, false).exit, 2);
+
+    const QString port = linkOption().section(u':', -1);
+    setSettingsPathOverride(writeFile(QStringLiteral("Settings.ini"),
+                                      "[Connect]\r\nSource=ETH\r\nIP=127.0.0.1\r\nPort=" + port.toLatin1() + "\r\n"));
+    const CliRun fromSettings = cli(QStringLiteral("identify velm 0"), {}, false);
+    setSettingsPathOverride(QString());
+    EXPECT_EQ(fromSettings.exit, 0);
+    EXPECT_EQ(fromSettings.commands, (std::vector<uint8_t>{0x00}));
+}
+
+TEST_F(CliTranscripts, VerboseShowsEveryFrameOnStderr) {
+    const CliRun run = cli(QStringLiteral("-v identify velm 0"));
+    ASSERT_EQ(run.requests.size(), 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("-> ") + run.requests.front() + u'\n')) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("<- 10 00 "))) << qPrintable(run.err);
+}
+
+} // namespace
+} // namespace orvalis::test
