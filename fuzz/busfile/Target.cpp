@@ -6,8 +6,7 @@
 #include "SimFrame.h"
 #include "link/Frame.h"
 #include "support/Application.h"
-
-#include <cstdlib>
+#include "support/Check.h"
 
 using namespace orvalis;
 
@@ -16,16 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sim::Bus bus;
     QString error;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (!sim::loadBus(bus, text, &error) && error.isEmpty())
-        std::abort();
+    fuzz::require(sim::loadBus(bus, text, &error) || !error.isEmpty(), "a refused bus file is named a reason");
     for (int address = 0; address < 256; ++address) {
         if (!bus.module(uint8_t(address)))
             continue;
         const sim::Bytes request = sim::makeFrame(uint8_t(address), 0x00);
         const sim::Response response = bus.handle(request, QStringLiteral("fuzz"));
         const sim::Bytes answer = response.joined();
-        if (!answer.empty() && (answer.size() < 4 || answer[2] != answer.size() || !CheckCRC(answer)))
-            std::abort();
+        fuzz::require(answer.empty() || (answer.size() >= 4 && answer[2] == answer.size() && CheckCRC(answer)),
+                      "a module answers with one whole frame");
     }
     return 0;
 }

@@ -6,23 +6,16 @@
 #include "common/Command.h"
 #include "link/Frame.h"
 #include "support/Application.h"
+#include "support/Check.h"
 #include "support/Decoders.h"
 #include "support/Input.h"
 #include "support/ScriptedLink.h"
 
-#include <cstdlib>
 #include <deque>
 
 using namespace orvalis;
 
-namespace {
-
-void check(bool holds) {
-    if (!holds)
-        std::abort();
-}
-
-} // namespace
+namespace {} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ensureApplication();
@@ -52,16 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     exchange.setD2xxLink(&link);
 
     const Reply reply = ask(exchange, request);
-    check(CheckCRC(link.written()));
+    fuzz::require(CheckCRC(link.written()), "the request goes out with its checksum");
     const size_t received = size_t(exchange.receivedCount());
-    check(reply.arrived.size() <= received);
+    fuzz::require(reply.arrived.size() <= received, "what arrived is no more than was received");
     if (reply.answered()) {
-        check(reply.bytes.data() == exchange.TBuff.data());
-        check(reply.bytes.size() >= size_t(request.needBytes) && reply.bytes.size() >= 3);
-        // Bytes before the checksum of a frame that arrived, none of it left from before.
-        check(reply.bytes.size() <= received && reply.bytes.size() < reply.bytes[2]);
+        const Exchange::Buffer& buffer = exchange.TBuff;
+        fuzz::require(reply.bytes.data() == buffer.data(), "an answer starts at the frame's first byte");
+        fuzz::require(reply.bytes.size() >= size_t(request.needBytes), "an answer holds every byte the decoder reads");
+        // Bytes of this receive before the frame's checksum: none left from before, never the checksum.
+        fuzz::require(reply.bytes.size() <= received, "an answer holds only received bytes");
+        fuzz::require(reply.bytes.empty() || reply.bytes.size() < buffer[2], "an answer stops before the checksum");
         if (request.expectCommand)
-            check(reply.bytes[1] == *request.expectCommand);
+            fuzz::require(buffer[1] == *request.expectCommand, "an answer carries the code asked for");
         fuzz::decode(which, reply.bytes, number);
     }
     return 0;

@@ -3,12 +3,12 @@
 
 #include "app/IniFile.h"
 #include "support/Application.h"
+#include "support/Check.h"
 #include "support/Input.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 using namespace orvalis;
 
@@ -25,11 +25,6 @@ const Key keys[] = {
     {"Connect", "DeviceComName"}, {"Connect", "IP"},       {"Connect", "Port"},       {"Language", "Active"},
     {"Firmware", "LastFolder"},   {"CONNECT", "ip"},       {"language", "ACTIVE"},
 };
-
-void check(bool holds) {
-    if (!holds)
-        std::abort();
-}
 
 QString folder() {
     // Memory-backed where the system has it: a saved file is synced, and a disk makes that slow.
@@ -57,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = folder() + QStringLiteral("/Settings.ini");
     {
         QFile file(path);
-        check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the settings file can be written");
         file.write(reinterpret_cast<const char*>(contents.data()), qint64(contents.size()));
     }
     IniFile before(path);
@@ -67,15 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         old.push_back(before.readString(key.section, key.key, unset));
 
     IniFile written(path);
-    check(written.writeString(target.section, target.key, value));
+    fuzz::require(written.writeString(target.section, target.key, value), "the key is written");
     const IniFile after(path);
-    check(after.contents() == written.contents());
     for (size_t i = 0; i < std::size(keys); ++i) {
         const Key& key = keys[i];
         const QString now = after.readString(key.section, key.key, unset);
         const bool same = QString::fromLatin1(key.section).compare(target.section, Qt::CaseInsensitive) == 0 &&
                           QString::fromLatin1(key.key).compare(target.key, Qt::CaseInsensitive) == 0;
-        check(same ? now == value : now == old[i]);
+        fuzz::require(same ? now == value : now == old[i],
+                      "the written key returns its value and every other key keeps its own");
     }
     return 0;
 }

@@ -4,16 +4,11 @@
 #include "firmware/IntelHex.h"
 #include "link/Frame.h"
 
-#include <cstdlib>
+#include "support/Check.h"
 
 using namespace orvalis;
 
 namespace {
-
-void check(bool holds) {
-    if (!holds)
-        std::abort();
-}
 
 void readAs(QByteArrayView text, HexCarrier carrier, size_t limit) {
     const HexReadResult result = parseIntelHex(text, carrier);
@@ -24,9 +19,10 @@ void readAs(QByteArrayView text, HexCarrier carrier, size_t limit) {
     }
     for (const HexDataRecord& record : result.image.records) {
         const std::vector<uint8_t> request = programmingRequest(0x10, record);
-        check(request.size() <= limit);
-        check(request.size() >= 3 && request[2] == request.size());
-        check(CheckCRC(request));
+        fuzz::require(request.size() <= limit, "a programming request fits its carrier");
+        fuzz::require(request.size() >= 3 && request[2] == request.size(),
+                      "a programming request holds the length its length byte states");
+        fuzz::require(CheckCRC(request), "a programming request carries its checksum");
     }
 }
 

@@ -7,25 +7,19 @@
 #include "Endpoint.h"
 #include "link/Frame.h"
 #include "support/Application.h"
+#include "support/Check.h"
 #include "support/Input.h"
-
-#include <cstdlib>
 
 using namespace orvalis;
 
 namespace {
 
-void check(bool holds) {
-    if (!holds)
-        std::abort();
-}
-
 void checkWhole(const sim::Response& response) {
     if (response.chunks.empty())
         return;
     const sim::Bytes frame = response.joined();
-    check(frame.size() >= 4 && frame[2] == frame.size() && CheckCRC(frame));
-    check(!response.dropAfter);
+    fuzz::require(frame.size() >= 4 && frame[2] == frame.size() && CheckCRC(frame), "an answer is one whole frame");
+    fuzz::require(!response.dropAfter, "an answer without a fault keeps the connection");
 }
 
 } // namespace
@@ -36,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qint64 clock = 0;
     bus.setClock([&clock] { return clock; });
     QString error;
-    check(sim::loadBus(bus, sim::defaultBusText(), &error));
+    fuzz::require(sim::loadBus(bus, sim::defaultBusText(), &error), "the default bus loads");
     sim::Endpoint endpoint(bus, QStringLiteral("fuzz"));
 
     fuzz::Input input(data, size);
