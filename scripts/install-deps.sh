@@ -9,6 +9,7 @@ packages=(
     libhidapi-dev libftdi1-dev
     libgtest-dev libgmock-dev googletest
     clang-format
+    clang libclang-rt-14-dev
     dpkg-dev file desktop-file-utils appstream lintian
     xvfb xauth
 )

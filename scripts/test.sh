@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tool twice, a normal build and one with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test of both through ctest, headless.
+# UndefinedBehaviorSanitizer, and runs every test of both through ctest, headless (the fuzz
+# targets' seeds and past crashes are replayed there). Then the fault soak in its short form,
+# and each fuzz target for 20 seconds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -19,3 +21,5 @@ run() {
 
 run "$root/build"
 run "$root/build-sanitize" -DORVALIS_SANITIZE=ON
+"$root/build/bench/soak/bench_soak" 500
+"$root/scripts/fuzz.sh" 20

@@ -29,7 +29,8 @@ bool CheckCRC(std::span<const uint8_t> Buffer) {
 }
 
 uint8_t addressByte(Family family, int moduleNumber) {
-    return static_cast<uint8_t>(static_cast<int>(family) + moduleNumber);
+    // Unsigned, so any module number wraps instead of overflowing a signed addition.
+    return static_cast<uint8_t>(static_cast<unsigned>(family) + static_cast<unsigned>(moduleNumber));
 }
 
 QString hexDump(std::span<const uint8_t> bytes) {

@@ -1,6 +1,7 @@
 #include "link/Frame.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 using namespace orvalis;
@@ -59,6 +60,10 @@ TEST(AddressByte, FamilyBasePlusModuleNumber) {
     EXPECT_EQ(addressByte(Family::VEAS, 2), 0xC2);
     EXPECT_EQ(addressByte(Family::VEAS, 16), 0xD0);
     EXPECT_EQ(addressByte(Family::VEXC, 0), 0x90);
+    // Numbers no page passes still wrap at 256 without a signed overflow.
+    EXPECT_EQ(addressByte(Family::VEAS, std::numeric_limits<int>::max()), 0xBF);
+    EXPECT_EQ(addressByte(Family::VELM, std::numeric_limits<int>::min()), 0x10);
+    EXPECT_EQ(addressByte(Family::VELM, -1), 0x0F);
 }
 
 TEST(HexDump, TwoUpperCaseDigitsAndABlankPerByte) {

@@ -46,7 +46,7 @@ void appendLong(std::vector<uint8_t>& payload, int32_t value) {
 } // namespace
 
 Request inputSmsRead(int moduleNumber, int input) {
-    const uint8_t payload[] = {uint8_t(input - 1)};
+    const uint8_t payload[] = {uint8_t(unsigned(input) - 1)};
     return anyBytesRequest(moduleNumber, ReadInputSms, payload, SmsEnd);
 }
 
@@ -58,7 +58,7 @@ std::optional<InputSmsTexts> decodeInputSms(std::span<const uint8_t> response) {
 }
 
 Request inputSmsWrite(int moduleNumber, int input, const InputSmsTexts& texts) {
-    std::vector<uint8_t> payload{uint8_t(input - 1)};
+    std::vector<uint8_t> payload{uint8_t(unsigned(input) - 1)};
     appendTextField(payload, texts.on);
     appendTextField(payload, texts.off);
     Request r = makeRequest(moduleAddress(moduleNumber), WriteInputSms, payload, DialogTimeout);
