@@ -1,6 +1,6 @@
 #include "SmallFrames.h"
 
-#include "common/AnsiNameField.h"
+#include "common/Windows1250.h"
 #include "common/NumberFormat.h"
 
 #include <algorithm>
@@ -43,12 +43,12 @@ Request readChannelName(int channel) {
 std::optional<QString> decodeChannelName(std::span<const uint8_t> response) {
     if (response.size() < size_t(3 + NameBytes))
         return std::nullopt;
-    return decodeAnsiNameField(response.subspan(3), NameBytes);
+    return windows1250UpToZero(response.subspan(3), NameBytes);
 }
 
 Request writeChannel(int channel, const QString& name, int powerIndex) {
     std::vector<uint8_t> payload{uint8_t(channel)};
-    const QByteArray field = encodeAnsiNameField(name, NameBytes);
+    const QByteArray field = windows1250Field(name, NameBytes);
     payload.insert(payload.end(), field.begin(), field.end());
     payload.push_back(powerIndex < 0 ? uint8_t(0xFF) : uint8_t(powerIndex));
     return request(Address, WriteChannel, payload, WriteTimeout, 0);

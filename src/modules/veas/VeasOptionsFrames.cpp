@@ -1,6 +1,6 @@
 #include "VeasOptionsFrames.h"
 
-#include "common/AnsiText.h"
+#include "common/Windows1250.h"
 #include "common/NameField.h"
 
 #include <QStringList>
@@ -30,12 +30,12 @@ void appendWord(std::vector<uint8_t>& bytes, uint16_t value) {
 }
 
 void appendField(std::vector<uint8_t>& bytes, const QString& text) {
-    const QByteArray field = encodeAnsiField(text, NameFieldSize);
+    const QByteArray field = windows1250Field(text, NameFieldSize);
     bytes.insert(bytes.end(), field.begin(), field.end());
 }
 
 QString field(std::span<const uint8_t> response, size_t at, int size = NameFieldSize) {
-    return decodeAnsiField(response.subspan(at), size);
+    return windows1250UpToZero(response.subspan(at), size);
 }
 
 } // namespace
