@@ -3,10 +3,10 @@
 #include "addons/NetworkPages.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
-#include "app/Language.h"
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
 #include "app/page/FirmwareAccess.h"
+#include "app/page/PageCaptions.h"
 #include "common/FirmwareText.h"
 #include "modules/veck/VECKSettingsUnit.h"
 #include "modules/velm/VELMUnit.h"
@@ -128,7 +128,7 @@ void TVECKForm::FormShow() {
     AddrCB->setEnabled(bus);
     AddrLabel->setEnabled(bus);
     FirmwareButton->show();
-    applyCaptions(this, Captions, isPolish(forms().Form1->Language));
+    applyPageCaptions(this, Captions);
     TempComponentOFF();
     fitToVisible();
 }
@@ -213,6 +213,8 @@ void TVECKForm::FirmwareButtonClick() {
     openFirmwarePage(moduleAddress(moduleNumber()));
 }
 
-void TVECKForm::WifiButtonClick() { openNetworkPage(forms().VELMForm->ModuleType, moduleAddress(moduleNumber())); }
+void TVECKForm::WifiButtonClick() {
+    openNetworkPage(forms().VELMForm->ModuleType, moduleAddress(moduleNumber()));
+}
 
 } // namespace orvalis
