@@ -5,6 +5,7 @@
 #include "app/Forms.h"
 #include "app/KeyFilter.h"
 #include "app/OknoGlowne.h"
+#include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
 #include "modules/velm/VELMUnit.h"
 
@@ -48,10 +49,7 @@ QLineEdit* edit(QWidget* parent, const QString& name, QRect geometry, int typing
 
 // PIN and phone numbers: digits and "+"; Backspace edits, Tab moves on.
 void acceptPhoneCharacters(QLineEdit* edit) {
-    filterKeyPress(edit, [](QChar& key) {
-        if (!key.isDigit() && key != QLatin1Char('+') && key != QLatin1Char('\b'))
-            key = QChar();
-    });
+    acceptOnlyKeys(edit, [](QChar c) { return c.isDigit() || c == QLatin1Char('+'); });
 }
 
 bool isLights() {
@@ -153,12 +151,8 @@ void TGSMForm::buildSmsCommands() {
     SMSEdit = edit(SMSCommandGroupBox, QStringLiteral("SMSEdit"), {200, 24, 130, 26}, SmsField);
     WriteSMSButton = button(SMSCommandGroupBox, "Save", QStringLiteral("WriteSMSButton"), {336, 23, 90, 28});
     // Command words are plain ASCII; Enter saves the word as the Save button does.
-    filterKeyPress(SMSEdit, [this](QChar& key) {
-        if (key == QLatin1Char('\r'))
-            WriteSMSButtonClick();
-        if (key == QLatin1Char('\r') || key.unicode() >= 128)
-            key = QChar();
-    });
+    acceptOnlyKeys(SMSEdit, isSevenBit);
+    onEnterKey(SMSEdit, [this] { WriteSMSButtonClick(); });
     connect(SMSEdit, &QLineEdit::textChanged, this, [this] { smsConfirmationShown_ = false; });
     connect(SMSComboBox, &QComboBox::activated, this, &TGSMForm::SMSComboBoxSelect);
     connect(WriteSMSButton, &QPushButton::clicked, this, &TGSMForm::WriteSMSButtonClick);
@@ -333,7 +327,9 @@ void TGSMForm::WriteNumberButtonClick(int slot) {
     number->setText(QStringLiteral("Save OK"));
 }
 
-void TGSMForm::SuplaConfigButtonClick() { showModal(forms().GSMSuplaForm); }
+void TGSMForm::SuplaConfigButtonClick() {
+    showModal(forms().GSMSuplaForm);
+}
 
 void TGSMForm::ReadStatusGSMButtonClick() {
     const HandlerScope scope = handler();

@@ -1,26 +1,10 @@
 #include "NumberEntry.h"
 
 #include "app/Dialogs.h"
-#include "app/KeyFilter.h"
 
-#include <QLineEdit>
 #include <QLocale>
 
 namespace orvalis {
-
-void acceptOnly(QLineEdit* edit, const QString& characters) {
-    filterKeyPress(edit, [characters](QChar& key) {
-        if (key != QLatin1Char('\b') && !characters.contains(key))
-            key = QChar();
-    });
-}
-
-void refuseAbove127(QLineEdit* edit) {
-    filterKeyPress(edit, [](QChar& key) {
-        if (key.unicode() >= 128)
-            key = QChar();
-    });
-}
 
 std::optional<int> integerValue(const QString& text) {
     bool ok = false;

@@ -4,10 +4,9 @@
 #include "VeasControls.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
-#include "app/KeyFilter.h"
+#include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
 #include "app/page/SaveConfirmation.h"
-#include "app/page/CharacterFilter.h"
 #include "app/page/WindowDrag.h"
 #include "common/IntegerField.h"
 #include "common/NameField.h"
@@ -123,12 +122,7 @@ void TVEASOptionsForm::buildSensorGroup() {
         SaveNameButton[i] = button("Save", numbered("SaveName", k, "Button"), {300, top, 90, 24}, SensorsNameGB);
         keepOnlyCharacters(SensorNameEdit[i], isSevenBit);
         // Enter saves the name.
-        filterKeyPress(SensorNameEdit[i], [this, k](QChar& key) {
-            if (key == QLatin1Char('\r')) {
-                key = QChar();
-                SaveNameButtonClick(k);
-            }
-        });
+        onEnterKey(SensorNameEdit[i], [this, k] { SaveNameButtonClick(k); });
         connect(SensorEnableBox[i], &QCheckBox::clicked, this, &TVEASOptionsForm::SensorEnableBoxClick);
         connect(ReadNameButton[i], &QPushButton::clicked, this, [this, k] { ReadNameButtonClick(k); });
         connect(SaveNameButton[i], &QPushButton::clicked, this, [this, k] { SaveNameButtonClick(k); });

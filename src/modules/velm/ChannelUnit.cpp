@@ -3,7 +3,6 @@
 #include "VELMUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
-#include "app/KeyFilter.h"
 #include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
 #include "app/page/CtrlKeys.h"
@@ -134,12 +133,7 @@ void TChannelForm::buildNamesGroup() {
         connect(SaveNameButton[i], &QPushButton::clicked, this, [this, k] { SaveNameButtonClick(k); });
         // Enter saves the name; names are 7-bit ASCII, so other characters are neither typed nor
         // pasted.
-        filterKeyPress(NameEdit[i], [this, k](QChar& key) {
-            if (key == QLatin1Char('\r')) {
-                key = QChar();
-                SaveNameButtonClick(k);
-            }
-        });
+        onEnterKey(NameEdit[i], [this, k] { SaveNameButtonClick(k); });
         keepOnlyCharacters(NameEdit[i], isSevenBit);
     }
 }
