@@ -4,8 +4,8 @@
 #include "modules/veas/VeasOptionsFrames.h"
 #include "modules/veas/VeasTestFrames.h"
 
+#include "common/IntegerText.h"
 #include "common/Windows1250.h"
-#include "common/IntegerField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,24 @@
 #include "NumberEntry.h"
 
 #include "app/Dialogs.h"
+#include "common/IntegerText.h"
 
 #include <QLocale>
 
 namespace orvalis {
 
 std::optional<int> integerValue(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (ok)
-        return value;
-    showMessage(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return std::nullopt;
+    const auto value = parseInteger(text.trimmed());
+    if (!value)
+        showMessage(conversionMessage(text));
+    return value;
+}
+
+std::optional<int> exactIntegerValue(const QString& text) {
+    const auto value = parseInteger(text);
+    if (!value)
+        showMessage(conversionMessage(text));
+    return value;
 }
 
 std::optional<double> decimalValue(const QString& text) {

@@ -7,9 +7,11 @@
 
 namespace orvalis {
 
-// A whole number (optional sign, decimal digits); otherwise shows "'text' is not a valid integer
-// value" and gives nothing.
+// A whole number (`parseInteger`: optional sign, decimal digits), blanks around it allowed;
+// otherwise shows "'text' is not a valid integer value" and gives nothing.
 std::optional<int> integerValue(const QString& text);
+// The same with no blanks allowed around the number, as the VELM channel edits have always taken it.
+std::optional<int> exactIntegerValue(const QString& text);
 // A decimal number with the locale's decimal separator (no group separators); otherwise shows
 // "'text' is not a valid floating point value" and gives nothing.
 std::optional<double> decimalValue(const QString& text);

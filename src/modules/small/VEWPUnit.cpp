@@ -1,14 +1,14 @@
 #include "VEWPUnit.h"
 
-#include "addons/NetworkPages.h"
 #include "VEWPAddressUnit.h"
+#include "addons/NetworkPages.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
 #include "app/page/FirmwareAccess.h"
 #include "app/page/PageCaptions.h"
-#include "common/WholeNumber.h"
+#include "common/IntegerText.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -170,6 +170,8 @@ void TVEWPForm::FirmwareButtonClick() {
 }
 
 // The module sits at its one fixed address byte.
-void TVEWPForm::LANButtonClick() { openNetworkPage(QStringLiteral("LAN"), Address); }
+void TVEWPForm::LANButtonClick() {
+    openNetworkPage(QStringLiteral("LAN"), Address);
+}
 
 } // namespace orvalis

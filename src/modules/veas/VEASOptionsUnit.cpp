@@ -8,7 +8,7 @@
 #include "app/page/Controls.h"
 #include "app/page/SaveConfirmation.h"
 #include "app/page/WindowDrag.h"
-#include "common/IntegerField.h"
+#include "common/IntegerText.h"
 #include "common/NameField.h"
 #include "link/Exchange.h"
 
