@@ -7,6 +7,7 @@
 #include "app/OknoGlowne.h"
 #include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
+#include "app/page/Messages.h"
 #include "modules/velm/VELMUnit.h"
 
 #include <QCheckBox>
@@ -297,7 +298,7 @@ void TGSMForm::WritePINButtonClick() {
         return;
     }
     if (!ask(writePin(address(), PINEdit->text())).answered())
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
 }
 
 void TGSMForm::ReadNumberButtonClick(int slot) {
@@ -321,7 +322,7 @@ void TGSMForm::WriteNumberButtonClick(int slot) {
         return;
     }
     if (!ask(writeNumber(address(), slot, number->text(), MessBox[size_t(slot)]->isChecked())).answered()) {
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
         return;
     }
     number->setText(QStringLiteral("Save OK"));
@@ -348,7 +349,7 @@ void TGSMForm::ReadStatusGSMButtonClick() {
 void TGSMForm::WriteUseGSMButtonClick() {
     const HandlerScope scope = handler();
     if (!ask(writeUse(address(), UseGSMCheckBox->isChecked(), AllNumbersAccessBox->isChecked())).answered())
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
 }
 
 void TGSMForm::setClipCode(QComboBox* box, uint8_t code) {
@@ -457,7 +458,7 @@ void TGSMForm::writeSms(int slot, const QString& word) {
     const HandlerScope scope = handler(HandlerScope::Close::SerialPortAndTcp);
     // Anything the module sent back counts, even a frame the exchange refused.
     if (!ask(gsm::writeSms(address(), slot, word)).anyBytes()) {
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
         return;
     }
     writtenSms_.insert(slot, word);

@@ -6,6 +6,7 @@
 #include "OknoGlowne.h"
 #include "ServiceFrames.h"
 #include "SettingsUnit.h"
+#include "page/Messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -44,7 +45,9 @@ void TSNForm::showEvent(QShowEvent* event) {
         FormShow();
 }
 
-void TSNForm::FormShow() { SNEdit->clear(); }
+void TSNForm::FormShow() {
+    SNEdit->clear();
+}
 
 void TSNForm::SNEditKeyPress(QChar& Key) {
     if (Key == QChar(u'\b') || Key == QChar(u'\t'))
@@ -70,7 +73,7 @@ bool TSNForm::exchange() {
         return false;
     }
     if (S.isEmpty()) {
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "app/Forms.h"
 #include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
+#include "app/page/Messages.h"
 #include "app/page/SaveConfirmation.h"
 #include "app/page/WindowDrag.h"
 #include "common/IntegerText.h"
@@ -255,7 +256,7 @@ void TVEASOptionsForm::SaveNameButtonClick(int k) {
     // While the edit shows the confirmation of a save, the name saved then is saved again.
     const QString name = valueToSave(nameEdit);
     if (ask(saveSensorName(moduleNumber(), k - 1, name)).answered())
-        showSaveConfirmation(nameEdit, name, text("Zapisano", "Save OK"));
+        showSaveConfirmation(nameEdit, name, savedText());
 }
 
 void TVEASOptionsForm::SensorEnableBoxClick() {

@@ -6,6 +6,7 @@
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
 #include "app/page/CtrlKeys.h"
+#include "app/page/Messages.h"
 #include "app/page/PageCaptions.h"
 #include "app/page/SaveConfirmation.h"
 
@@ -144,9 +145,9 @@ void TVECKSettingsForm::SaveButtonClick(int k) {
     const Reply reply =
         ask(writeRecord(moduleNumber(), k - 1, name, EnBox[i]->isChecked(), offsetIndexOf(OffsetCB[i])));
     if (reply.anyBytes())
-        showSaveConfirmation(NameEdit[i], name, text("Zapisano", "Save OK"));
+        showSaveConfirmation(NameEdit[i], name, savedText());
     else
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
 }
 
 void TVECKSettingsForm::DefaultNamesKeyDown() {

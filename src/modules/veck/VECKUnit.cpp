@@ -6,6 +6,7 @@
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
 #include "app/page/FirmwareAccess.h"
+#include "app/page/Messages.h"
 #include "app/page/PageCaptions.h"
 #include "common/FirmwareText.h"
 #include "modules/veck/VECKSettingsUnit.h"
@@ -139,7 +140,7 @@ void TVECKForm::ReadFWButtonClick() {
     const Reply reply = ask(identify(moduleNumber()));
     const auto identity = reply.answered() ? decodeIdentity(reply.bytes) : std::nullopt;
     if (!identity) {
-        FWLabel->setText(text("Błąd połączenia", "Connect error"));
+        FWLabel->setText(connectErrorText());
         fitToVisible();
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "app/Dialogs.h"
 #include "app/page/Controls.h"
+#include "app/page/Messages.h"
 #include "app/page/NumberEntry.h"
 #include "app/page/SmallerText.h"
 
@@ -109,7 +110,7 @@ void TChannelForm::SaveOutModeButtonClick() {
     const HandlerScope scope = handler();
     const auto config = outputConfigToSave();
     if (config && !ask(outputConfigWrite(moduleNumber(), channelNumber(), *config)).answered())
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
 }
 
 } // namespace orvalis

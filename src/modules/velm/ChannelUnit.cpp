@@ -6,6 +6,7 @@
 #include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
 #include "app/page/CtrlKeys.h"
+#include "app/page/Messages.h"
 #include "app/page/SaveConfirmation.h"
 #include "app/page/WindowDrag.h"
 #include "common/IntegerText.h"
@@ -348,7 +349,7 @@ void TChannelForm::SaveNameButtonClick(int k) {
     const QString written = decodeNameField(std::span(request.frame).subspan(4, NameFieldSize));
     mainPage().NameLabel[i]->setText(QStringLiteral("%1. ").arg(k) + written);
     OUTRB[i]->setTitle(written);
-    showSaveConfirmation(NameEdit[i], written, text("Zapisano", "Save OK"));
+    showSaveConfirmation(NameEdit[i], written, savedText());
 }
 
 void TChannelForm::ReadBLTimesButtonClick() {

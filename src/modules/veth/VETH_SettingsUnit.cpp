@@ -7,6 +7,7 @@
 #include "app/page/CharacterFilter.h"
 #include "app/page/CodeList.h"
 #include "app/page/Controls.h"
+#include "app/page/Messages.h"
 #include "app/page/NumberEntry.h"
 #include "app/page/WindowDrag.h"
 #include "common/NameField.h"
@@ -214,7 +215,7 @@ void TVETHSettingsForm::WriteSettingsButtonClick() {
     // The main page's rows show the names just written.
     for (size_t c = 0; c < TwoChannels; ++c)
         forms().VETHForm->NameRowLabel[c]->setText(NameEdit[c]->text());
-    StatusLabel->setText(text("Zapisano", "Save OK"));
+    StatusLabel->setText(savedText());
 }
 
 std::optional<TwoChannelSettings> TVETHSettingsForm::settingsToSave() {
