@@ -1,5 +1,6 @@
 #include "VethFrames.h"
 
+#include "common/BigEndian.h"
 #include "common/NameField.h"
 #include "common/NumberFormat.h"
 #include "link/Frame.h"
@@ -32,10 +33,6 @@ int rowsOf(int channelNumber) {
 // The set word of the last row is the last value read.
 int statusLength(int channelNumber) {
     return int(SetWordsAt) + 2 * rowsOf(channelNumber);
-}
-
-uint16_t word(std::span<const uint8_t> bytes, size_t at) {
-    return uint16_t(bytes[at] << 8 | bytes[at + 1]);
 }
 
 } // namespace
@@ -100,9 +97,9 @@ std::optional<std::vector<ChannelStatus>> decodeStatus(std::span<const uint8_t> 
     std::vector<ChannelStatus> channels(size_t(rowsOf(channelNumber)));
     for (size_t i = 0; i < channels.size(); ++i) {
         ChannelStatus& channel = channels[i];
-        channel.temperatureWord = word(response, TemperaturesAt + 2 * i);
+        channel.temperatureWord = readWord(response, TemperaturesAt + 2 * i);
         channel.sensorPresent = response[PresentAt + i] != 0;
-        channel.setWord = word(response, SetWordsAt + 2 * i);
+        channel.setWord = readWord(response, SetWordsAt + 2 * i);
         channel.outputOn =
             eight ? response[EightChannelOutputsAt + i] != 0 : (response[TwoChannelOutputsAt] >> i & 1) != 0;
     }
