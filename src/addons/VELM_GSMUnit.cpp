@@ -328,9 +328,7 @@ void TGSMForm::WriteNumberButtonClick(int slot) {
     number->setText(QStringLiteral("Save OK"));
 }
 
-void TGSMForm::SuplaConfigButtonClick() {
-    showModal(forms().GSMSuplaForm);
-}
+void TGSMForm::SuplaConfigButtonClick() { showModal(forms().GSMSuplaForm); }
 
 void TGSMForm::ReadStatusGSMButtonClick() {
     const HandlerScope scope = handler();

@@ -45,9 +45,7 @@ void TSNForm::showEvent(QShowEvent* event) {
         FormShow();
 }
 
-void TSNForm::FormShow() {
-    SNEdit->clear();
-}
+void TSNForm::FormShow() { SNEdit->clear(); }
 
 void TSNForm::SNEditKeyPress(QChar& Key) {
     if (Key == QChar(u'\b') || Key == QChar(u'\t'))

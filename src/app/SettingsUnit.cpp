@@ -29,9 +29,7 @@ namespace {
 
 const QString Connect = QStringLiteral("Connect");
 
-TForm1& mainWindow() {
-    return *forms().Form1;
-}
+TForm1& mainWindow() { return *forms().Form1; }
 
 template <typename Widget> Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));

@@ -46,9 +46,7 @@ char toWindows1250(QChar c) {
     return found == upperHalf.end() ? '?' : char(0x80 + (found - upperHalf.begin()));
 }
 
-QChar fromWindows1250(uint8_t byte) {
-    return byte < 0x80 ? QChar(char16_t(byte)) : QChar(upperHalf[byte - 0x80]);
-}
+QChar fromWindows1250(uint8_t byte) { return byte < 0x80 ? QChar(char16_t(byte)) : QChar(upperHalf[byte - 0x80]); }
 
 QString fromWindows1250(std::span<const uint8_t> bytes) {
     QString text;
@@ -74,16 +72,12 @@ QByteArray windows1250Field(const QString& text, int fieldSize) {
     return field;
 }
 
-QString windows1250UpToZero(std::span<const uint8_t> bytes) {
-    return decode(bytes, true);
-}
+QString windows1250UpToZero(std::span<const uint8_t> bytes) { return decode(bytes, true); }
 
 QString windows1250UpToZero(std::span<const uint8_t> bytes, int fieldSize) {
     return decode(bytes.first(std::min(bytes.size(), size_t(std::max(fieldSize, 0)))), true);
 }
 
-QString windows1250WithoutZeros(std::span<const uint8_t> bytes) {
-    return decode(bytes, false);
-}
+QString windows1250WithoutZeros(std::span<const uint8_t> bytes) { return decode(bytes, false); }
 
 } // namespace orvalis

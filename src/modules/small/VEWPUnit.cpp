@@ -1,7 +1,7 @@
 #include "VEWPUnit.h"
 
-#include "VEWPAddressUnit.h"
 #include "addons/NetworkPages.h"
+#include "VEWPAddressUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
@@ -170,8 +170,6 @@ void TVEWPForm::FirmwareButtonClick() {
 }
 
 // The module sits at its one fixed address byte.
-void TVEWPForm::LANButtonClick() {
-    openNetworkPage(QStringLiteral("LAN"), Address);
-}
+void TVEWPForm::LANButtonClick() { openNetworkPage(QStringLiteral("LAN"), Address); }
 
 } // namespace orvalis

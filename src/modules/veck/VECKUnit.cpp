@@ -214,8 +214,6 @@ void TVECKForm::FirmwareButtonClick() {
     openFirmwarePage(moduleAddress(moduleNumber()));
 }
 
-void TVECKForm::WifiButtonClick() {
-    openNetworkPage(forms().VELMForm->ModuleType, moduleAddress(moduleNumber()));
-}
+void TVECKForm::WifiButtonClick() { openNetworkPage(forms().VELMForm->ModuleType, moduleAddress(moduleNumber())); }
 
 } // namespace orvalis

@@ -1,9 +1,9 @@
 #include "VELMUnit.h"
 
 #include "ChannelUnit.h"
-#include "NewChannelUnit.h"
 #include "addons/NetworkPages.h"
 #include "addons/VELM_GSMUnit.h"
+#include "NewChannelUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
