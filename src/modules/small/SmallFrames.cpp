@@ -14,9 +14,7 @@ namespace {
 constexpr int NameBytes = 16;
 
 Request request(uint8_t address, uint8_t command, std::span<const uint8_t> payload, int timeout, int needBytes) {
-    Request r = makeRequest(address, command, payload, timeout);
-    r.needBytes = needBytes;
-    return r;
+    return makeRequest(address, command, payload, timeout, needBytes);
 }
 
 } // namespace

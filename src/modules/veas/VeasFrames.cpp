@@ -27,9 +27,7 @@ uint8_t moduleAddress(int moduleNumber) {
 }
 
 Request veasRequest(int moduleNumber, uint8_t command, std::span<const uint8_t> payload, int timeout, int needBytes) {
-    Request r = makeRequest(moduleAddress(moduleNumber), command, payload, timeout);
-    r.needBytes = needBytes;
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), command, payload, timeout, needBytes);
 }
 
 Request versionRead(int moduleNumber) {

@@ -19,9 +19,7 @@ constexpr int ModeLength = 4;                           // byte 3
 constexpr int BlindTimesLength = 3 + 2 * MaxBlinds * 4; // bytes 3 … 34
 
 Request request(int moduleNumber, uint8_t command, std::span<const uint8_t> payload, int timeout, int needBytes) {
-    Request r = makeRequest(moduleAddress(moduleNumber), command, payload, timeout);
-    r.needBytes = needBytes;
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), command, payload, timeout, needBytes);
 }
 
 } // namespace

@@ -42,9 +42,7 @@ uint8_t moduleAddress(int moduleNumber) {
 }
 
 Request identify(int moduleNumber) {
-    Request r = makeRequest(moduleAddress(moduleNumber), Identify, {}, IdentifyTimeout);
-    r.needBytes = IdentityLength;
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), Identify, {}, IdentifyTimeout, IdentityLength);
 }
 
 std::optional<Identity> decodeIdentity(std::span<const uint8_t> response) {
@@ -85,9 +83,7 @@ std::optional<QString> decodeChannelName(std::span<const uint8_t> response) {
 }
 
 Request readStatus(int moduleNumber, int channelNumber) {
-    Request r = makeRequest(moduleAddress(moduleNumber), ReadStatus, {}, StatusTimeout);
-    r.needBytes = statusLength(channelNumber);
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), ReadStatus, {}, StatusTimeout, statusLength(channelNumber));
 }
 
 std::optional<std::vector<ChannelStatus>> decodeStatus(std::span<const uint8_t> response, int channelNumber) {
