@@ -9,6 +9,7 @@
 #include "app/KeyFilter.h"
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
+#include "app/page/PageCaptions.h"
 #include "app/page/SaveConfirmation.h"
 #include "modules/velm/VELMUnit.h"
 
@@ -72,7 +73,7 @@ uint8_t TGUIDForm::address() {
 
 void TGUIDForm::FormShow() {
     GUIDEdit->clear();
-    applyCaptions(this, captions, isPolish(forms().Form1->Language));
+    applyPageCaptions(this, captions);
     ReadButtonClick();
 }
 

@@ -9,9 +9,7 @@ namespace orvalis::gsm {
 namespace {
 
 Request request(uint8_t address, Command command, std::span<const uint8_t> payload, int timeout, int needBytes = 0) {
-    Request r = makeRequest(address, command, payload, timeout);
-    r.needBytes = needBytes;
-    return r;
+    return makeRequest(address, command, payload, timeout, needBytes);
 }
 
 // A text field of `size` bytes after a slot byte: zero after the text's end.

@@ -1,12 +1,12 @@
 #include "LANUnit.h"
 
-#include "EditKeys.h"
 #include "GSMSuplaUnit.h"
 #include "GUIDUnit.h"
 #include "NetworkFrames.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
+#include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
 #include "app/page/CtrlKeys.h"
 #include "app/page/WindowDrag.h"
@@ -38,8 +38,8 @@ TLANForm::TLANForm(QWidget* parent) : SuplaPage("LANForm", Server::Absent, paren
     STLab = place(new QLabel(SuplaGB), QStringLiteral("STLab"), {10, rowTop(statusRow) + 3, 60, 18});
     StatusLabel = place(new QLabel(SuplaGB), QStringLiteral("StatusLabel"), {70, rowTop(statusRow) + 3, 300, 18});
     for (QLineEdit* edit : {LocalizationEdit, LocalizationPassEdit})
-        refuseBlankKey(edit);
-    refuseNonAsciiKeys(DeviceNameEdit);
+        acceptOnlyKeys(edit, isNotBlank);
+    acceptOnlyKeys(DeviceNameEdit, isSevenBit);
     dragWindowBy(SuplaGB);
     connect(ReadSuplaButton, &QPushButton::clicked, this, &TLANForm::ReadSuplaButtonClick);
     connect(SaveSuplaButton, &QPushButton::clicked, this, &TLANForm::SaveSuplaButtonClick);

@@ -1,6 +1,7 @@
 #include "SuplaFrames.h"
 
 #include "AddonRequest.h"
+#include "common/BigEndian.h"
 #include "common/Windows1250.h"
 
 #include <algorithm>
@@ -73,18 +74,15 @@ std::optional<Credentials> decodeCredentials(std::span<const uint8_t> response) 
     if (response.size() < size_t(CredentialsNeed))
         return std::nullopt;
     Credentials credentials;
-    credentials.locationId =
-        int32_t(uint32_t(response[3]) << 24 | uint32_t(response[4]) << 16 | uint32_t(response[5]) << 8 | response[6]);
+    credentials.locationId = readInt32(response, 3);
     credentials.locationPassword = windows1250UpToZero(field(response, 7, LocationPasswordBytes));
     std::copy_n(response.begin() + 40, GuidBytes, credentials.guid.begin());
     return credentials;
 }
 
 Request writeCredentials(uint8_t address, int32_t locationId, const QString& locationPassword) {
-    const auto id = uint32_t(locationId);
     QByteArray payload;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        payload.append(char(id >> shift));
+    appendInt32(payload, uint32_t(locationId));
     payload += windows1250Field(locationPassword, LocationPasswordBytes);
     return writeRequest(address, WriteCredentials, payload);
 }

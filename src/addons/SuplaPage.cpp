@@ -4,6 +4,7 @@
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
+#include "app/page/PageCaptions.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -100,11 +101,10 @@ int SuplaPage::buildSuplaGroup(QRect geometry, int firstRow, int pageRows) {
 }
 
 void SuplaPage::applySuplaCaptions(std::span<const CaptionRow> pageRows) {
-    const bool polish = isPolish(forms().Form1->Language);
-    applyCaptions(this, recordCaptions, polish);
+    applyPageCaptions(this, recordCaptions);
     if (SerwerEdit)
-        applyCaptions(this, serverCaptions, polish);
-    applyCaptions(this, pageRows, polish);
+        applyPageCaptions(this, serverCaptions);
+    applyPageCaptions(this, pageRows);
 }
 
 void SuplaPage::clearSuplaRecord() {

@@ -5,7 +5,9 @@
 #include "app/Forms.h"
 #include "app/KeyFilter.h"
 #include "app/OknoGlowne.h"
+#include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
+#include "app/page/Messages.h"
 #include "modules/velm/VELMUnit.h"
 
 #include <QCheckBox>
@@ -48,10 +50,7 @@ QLineEdit* edit(QWidget* parent, const QString& name, QRect geometry, int typing
 
 // PIN and phone numbers: digits and "+"; Backspace edits, Tab moves on.
 void acceptPhoneCharacters(QLineEdit* edit) {
-    filterKeyPress(edit, [](QChar& key) {
-        if (!key.isDigit() && key != QLatin1Char('+') && key != QLatin1Char('\b'))
-            key = QChar();
-    });
+    acceptOnlyKeys(edit, [](QChar c) { return c.isDigit() || c == QLatin1Char('+'); });
 }
 
 bool isLights() {
@@ -153,12 +152,8 @@ void TGSMForm::buildSmsCommands() {
     SMSEdit = edit(SMSCommandGroupBox, QStringLiteral("SMSEdit"), {200, 24, 130, 26}, SmsField);
     WriteSMSButton = button(SMSCommandGroupBox, "Save", QStringLiteral("WriteSMSButton"), {336, 23, 90, 28});
     // Command words are plain ASCII; Enter saves the word as the Save button does.
-    filterKeyPress(SMSEdit, [this](QChar& key) {
-        if (key == QLatin1Char('\r'))
-            WriteSMSButtonClick();
-        if (key == QLatin1Char('\r') || key.unicode() >= 128)
-            key = QChar();
-    });
+    acceptOnlyKeys(SMSEdit, isSevenBit);
+    onEnterKey(SMSEdit, [this] { WriteSMSButtonClick(); });
     connect(SMSEdit, &QLineEdit::textChanged, this, [this] { smsConfirmationShown_ = false; });
     connect(SMSComboBox, &QComboBox::activated, this, &TGSMForm::SMSComboBoxSelect);
     connect(WriteSMSButton, &QPushButton::clicked, this, &TGSMForm::WriteSMSButtonClick);
@@ -303,7 +298,7 @@ void TGSMForm::WritePINButtonClick() {
         return;
     }
     if (!ask(writePin(address(), PINEdit->text())).answered())
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
 }
 
 void TGSMForm::ReadNumberButtonClick(int slot) {
@@ -327,7 +322,7 @@ void TGSMForm::WriteNumberButtonClick(int slot) {
         return;
     }
     if (!ask(writeNumber(address(), slot, number->text(), MessBox[size_t(slot)]->isChecked())).answered()) {
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
         return;
     }
     number->setText(QStringLiteral("Save OK"));
@@ -352,7 +347,7 @@ void TGSMForm::ReadStatusGSMButtonClick() {
 void TGSMForm::WriteUseGSMButtonClick() {
     const HandlerScope scope = handler();
     if (!ask(writeUse(address(), UseGSMCheckBox->isChecked(), AllNumbersAccessBox->isChecked())).answered())
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
 }
 
 void TGSMForm::setClipCode(QComboBox* box, uint8_t code) {
@@ -461,7 +456,7 @@ void TGSMForm::writeSms(int slot, const QString& word) {
     const HandlerScope scope = handler(HandlerScope::Close::SerialPortAndTcp);
     // Anything the module sent back counts, even a frame the exchange refused.
     if (!ask(gsm::writeSms(address(), slot, word)).anyBytes()) {
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
         return;
     }
     writtenSms_.insert(slot, word);

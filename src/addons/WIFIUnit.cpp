@@ -1,12 +1,12 @@
 #include "WIFIUnit.h"
 
-#include "EditKeys.h"
 #include "GSMSuplaUnit.h"
 #include "GUIDUnit.h"
 #include "NetworkFrames.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
+#include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
 #include "app/page/CtrlKeys.h"
 #include "app/page/WindowDrag.h"
@@ -52,10 +52,10 @@ TWIFIForm::TWIFIForm(QWidget* parent) : SuplaPage("WIFIForm", Server::Shown, par
     setWindowTitle(QStringLiteral("WIFI"));
     buildNetworkGroup();
     buildSuplaGroup({336, 8, 384, rowTop(11)}, 0);
-    acceptOnlyKeys(LocalizationEdit, QStringLiteral("0123456789"));
-    acceptOnlyKeys(PortEdit, QStringLiteral("0123456789"));
-    refuseBlankKey(SerwerEdit);
-    refuseNonAsciiKeys(DeviceNameEdit);
+    acceptOnlyKeys(LocalizationEdit, isDigit);
+    acceptOnlyKeys(PortEdit, isDigit);
+    acceptOnlyKeys(SerwerEdit, isNotBlank);
+    acceptOnlyKeys(DeviceNameEdit, isSevenBit);
     dragWindowBy(WifiStationBox);
     dragWindowBy(SuplaGB);
 

@@ -6,6 +6,7 @@
 #include "OknoGlowne.h"
 #include "ServiceFrames.h"
 #include "SettingsUnit.h"
+#include "page/Messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -70,7 +71,7 @@ bool TSNForm::exchange() {
         return false;
     }
     if (S.isEmpty()) {
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "SettingsPath.h"
 #include "link/SerialPortNames.h"
 #include "link/TcpLink.h"
+#include "page/Messages.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -203,7 +204,8 @@ void TSettingsForm::FormShow() {
         PortEdit->setText(ini.readString(Connect, QStringLiteral("Port"), QString()));
     }
 
-    const QString language = ini.readString(QStringLiteral("Language"), QStringLiteral("Active"), QStringLiteral("POL"));
+    const QString language =
+        ini.readString(QStringLiteral("Language"), QStringLiteral("Active"), QStringLiteral("POL"));
     if (language == QLatin1String("POL"))
         POLRB->setChecked(true);
     else if (language == QLatin1String("ENG"))
@@ -274,8 +276,9 @@ bool TSettingsForm::write(IniFile& ini, const QString& section, const QString& k
     if (ini.writeString(section, key, value))
         return true;
     if (!writeFailureShown_)
-        showMessage(languageText("Nie można zapisać pliku %1: %2", "Cannot write %1: %2").arg(ini.path(), ini.errorString()),
-                    Dialogs::Icon::Warning);
+        showMessage(
+            languageText("Nie można zapisać pliku %1: %2", "Cannot write %1: %2").arg(ini.path(), ini.errorString()),
+            Dialogs::Icon::Warning);
     writeFailureShown_ = true;
     return false;
 }
@@ -384,10 +387,10 @@ void TSettingsForm::IPEditKeyPress(QChar& Key) {
 bool TSettingsForm::addressExchange(uint8_t command, std::span<const uint8_t> payload) {
     TForm1& form = mainWindow();
     std::fill_n(form.TBuff.begin(), Exchange::UsbReportSize, uint8_t(0));
-    service::putRequest(form.TBuff,
-                        service::moduleAddress(DeviceComboBox->currentText(), service::Families::AddressCommands)
-                            .value_or(0),
-                        command, payload);
+    service::putRequest(
+        form.TBuff,
+        service::moduleAddress(DeviceComboBox->currentText(), service::Families::AddressCommands).value_or(0), command,
+        payload);
     form.SendData_USB(form.TBuff);
     QString S;
     return form.ReadData_USBHID(form.TBuff, S);
@@ -397,7 +400,7 @@ void TSettingsForm::ReadAddressButtonClick() {
     if (addressExchange(service::ReadDeviceAddress, {}))
         AddressCB->setCurrentText(QString::number(service::reportedAddress(mainWindow().TBuff)));
     else
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
 }
 
 void TSettingsForm::SaveAddressButtonClick() {
@@ -418,7 +421,7 @@ void TSettingsForm::SaveAddressButtonClick() {
     if (addressExchange(service::SaveDeviceAddress, payload))
         showMessage(QStringLiteral("Zapisano adres ") + QString::number(service::reportedAddress(mainWindow().TBuff)));
     else
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
 }
 
 bool TSettingsForm::FormKeyDown(QKeyEvent* Key) {

@@ -25,6 +25,12 @@ Request makeRequest(uint8_t address, uint8_t command, std::span<const uint8_t> p
     return request;
 }
 
+Request makeRequest(uint8_t address, uint8_t command, std::span<const uint8_t> payload, int timeout, int needBytes) {
+    Request request = makeRequest(address, command, payload, timeout);
+    request.needBytes = needBytes;
+    return request;
+}
+
 Reply ask(Exchange& exchange, const Request& request) {
     Exchange::Buffer& buffer = exchange.TBuff;
     std::fill(buffer.begin(), buffer.end(), uint8_t(0));

@@ -30,6 +30,8 @@ struct Request {
 
 // A request of L = payload + 4 bytes.
 Request makeRequest(uint8_t address, uint8_t command, std::span<const uint8_t> payload = {}, int timeout = 100);
+// The same, for a decoder that reads the answer's first `needBytes` bytes.
+Request makeRequest(uint8_t address, uint8_t command, std::span<const uint8_t> payload, int timeout, int needBytes);
 
 struct Reply {
     enum class Outcome {

@@ -1,5 +1,6 @@
 #include "IntegerText.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace orvalis {
@@ -29,6 +30,26 @@ std::optional<int32_t> parseInteger(const QString& text) {
 
 QString conversionMessage(const QString& text) {
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
+std::optional<qint64> wholeNumber(const QString& text, qint64 minimum, qint64 maximum) {
+    const auto value = parseInteger(text.trimmed());
+    if (!value || *value < minimum || *value > maximum)
+        return std::nullopt;
+    return *value;
+}
+
+IntegerField integerField(const QString& text, uint32_t maximum) {
+    const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (!digits)
+        return {std::nullopt, conversionMessage(text)};
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok, 10);
+    if (!ok || value > maximum)
+        return {std::nullopt, QStringLiteral("'%1' is out of range 0 - %2").arg(text).arg(maximum)};
+    return {uint32_t(value), {}};
 }
 
 } // namespace orvalis

@@ -74,6 +74,10 @@ QByteArray windows1250Field(const QString& text, int fieldSize) {
 
 QString windows1250UpToZero(std::span<const uint8_t> bytes) { return decode(bytes, true); }
 
+QString windows1250UpToZero(std::span<const uint8_t> bytes, int fieldSize) {
+    return decode(bytes.first(std::min(bytes.size(), size_t(std::max(fieldSize, 0)))), true);
+}
+
 QString windows1250WithoutZeros(std::span<const uint8_t> bytes) { return decode(bytes, false); }
 
 } // namespace orvalis

@@ -25,6 +25,9 @@ QByteArray toWindows1250(const QString& text);
 QByteArray windows1250Field(const QString& text, int fieldSize);
 // The text of `bytes` up to the first zero byte.
 QString windows1250UpToZero(std::span<const uint8_t> bytes);
+// The text of a name field of `fieldSize` bytes up to its first zero byte; a field cut short by
+// the answer ends where the bytes end.
+QString windows1250UpToZero(std::span<const uint8_t> bytes, int fieldSize);
 // The text of `bytes` with every zero byte left out (fields a module pads in the middle too).
 QString windows1250WithoutZeros(std::span<const uint8_t> bytes);
 

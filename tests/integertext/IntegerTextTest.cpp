@@ -42,4 +42,28 @@ TEST(IntegerText, MessageNamesTheText) {
     EXPECT_EQ(orvalis::conversionMessage(QStringLiteral("abc")), QStringLiteral("'abc' is not a valid integer value"));
 }
 
+TEST(IntegerText, WholeNumberTakesBlanksAroundAndHoldsTheFieldsRange) {
+    struct Case {
+        const char* text;
+        qint64 minimum;
+        qint64 maximum;
+        std::optional<qint64> value;
+    };
+    const Case cases[] = {
+        {"255", 0, 255, 255},
+        {" 12 ", 0, 255, 12},
+        {"+0", 0, 255, 0},
+        {"256", 0, 255, std::nullopt},
+        {"-1", 0, 255, std::nullopt},
+        {"", 0, 255, std::nullopt},
+        {"   ", 0, 255, std::nullopt},
+        {"1 2", 0, 255, std::nullopt},
+        {"-2147483648", INT32_MIN, INT32_MAX, INT32_MIN},
+        {"2147483648", INT32_MIN, INT32_MAX, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orvalis::wholeNumber(QString::fromLatin1(c.text), c.minimum, c.maximum), c.value)
+            << '"' << c.text << '"';
+}
+
 } // namespace

@@ -2,7 +2,7 @@
 // pages read them, answers one byte too short, and the texts made from them.
 #include "modules/small/SmallFrames.h"
 
-#include "common/AnsiNameField.h"
+#include "common/Windows1250.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -99,8 +99,8 @@ TEST(SmallFrames, EveryAnsiByteReadsBackAsItWasWritten) {
         for (int b = first; b < first + 16 && b < 256; ++b)
             field.push_back(uint8_t(b));
         field.resize(16, 0);
-        const QString name = decodeAnsiNameField(field);
-        const QByteArray again = encodeAnsiNameField(name);
+        const QString name = windows1250UpToZero(field, 16);
+        const QByteArray again = windows1250Field(name, 16);
         EXPECT_EQ(Bytes(again.begin(), again.end()), field) << first;
     }
 }

@@ -4,8 +4,8 @@
 #include "modules/veas/VeasOptionsFrames.h"
 #include "modules/veas/VeasTestFrames.h"
 
-#include "common/AnsiText.h"
-#include "common/IntegerField.h"
+#include "common/IntegerText.h"
+#include "common/Windows1250.h"
 
 #include <gtest/gtest.h>
 
@@ -157,14 +157,14 @@ TEST(VeasOptionsFrames, Output2SensorNamesAndCards) {
 
 TEST(VeasOptionsFrames, WindowsCodePageBothWays) {
     const QString polish = QString::fromUtf8("ĄĆĘŁŃÓŚŹŻąćęłńóśźż");
-    const QByteArray field = encodeAnsiField(polish, 18);
+    const QByteArray field = windows1250Field(polish, 18);
     EXPECT_EQ(field, QByteArray("\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF"));
     const auto bytes = std::span(reinterpret_cast<const uint8_t*>(field.data()), size_t(field.size()));
-    EXPECT_EQ(decodeAnsiField(bytes, 18), polish);
-    EXPECT_EQ(encodeAnsiField(QString::fromUtf8("a€日b"), 4), QByteArray("a\x80?b"))
+    EXPECT_EQ(windows1250UpToZero(bytes, 18), polish);
+    EXPECT_EQ(windows1250Field(QString::fromUtf8("a€日b"), 4), QByteArray("a\x80?b"))
         << "a character the code page lacks becomes '?'";
-    EXPECT_EQ(encodeAnsiField(QStringLiteral("abc"), 5), QByteArray("abc\0\0", 5));
-    EXPECT_EQ(encodeAnsiField(QStringLiteral("0123456789abcdefXYZ"), 16), QByteArray("0123456789abcdef"));
+    EXPECT_EQ(windows1250Field(QStringLiteral("abc"), 5), QByteArray("abc\0\0", 5));
+    EXPECT_EQ(windows1250Field(QStringLiteral("0123456789abcdefXYZ"), 16), QByteArray("0123456789abcdef"));
 }
 
 TEST(VeasOptionsFrames, TypedNumbers) {

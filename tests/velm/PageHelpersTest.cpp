@@ -1,5 +1,6 @@
 // The shared pieces every page is built from: the two porting traps, the confirmation shown in a
 // written edit, and the command helper's rule that a short or stray answer is no answer.
+#include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
 #include "app/page/SaveConfirmation.h"
 #include "common/Command.h"
@@ -65,6 +66,27 @@ TEST(PageControls, TypingLimitDoesNotCutAModuleValue) {
     setTextUncut(&edit, QString());
     QTest::keyClicks(&edit, twenty);
     EXPECT_EQ(edit.text(), twenty.left(16)) << "typing still stops at the limit";
+}
+
+TEST(PageControls, KeyFiltersStopKeysNotModuleValues) {
+    QLineEdit edit;
+    acceptOnlyKeys(&edit, isDigit);
+    int saves = 0;
+    onEnterKey(&edit, [&saves] { ++saves; });
+    QTest::keyClicks(&edit, QStringLiteral("1a2 -3"));
+    EXPECT_EQ(edit.text(), "123");
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), "12") << "Backspace always passes";
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(edit.text(), "12") << "Enter types nothing";
+    setTextUncut(&edit, QStringLiteral("x7"));
+    EXPECT_EQ(edit.text(), "x7") << "a value set by code is shown as it came";
+
+    QLineEdit address;
+    acceptOnlyKeys(&address, QStringLiteral("0123456789."));
+    QTest::keyClicks(&address, QStringLiteral("192,168.1a.1"));
+    EXPECT_EQ(address.text(), "192168.1.1");
 }
 
 TEST(PageControls, SecondSaveWritesTheValueNotTheConfirmation) {

@@ -1,5 +1,7 @@
 #include "CharacterFilter.h"
 
+#include "app/KeyFilter.h"
+
 #include <QLineEdit>
 
 namespace orvalis {
@@ -26,12 +28,36 @@ void keepOnlyCharacters(QLineEdit* edit, std::function<bool(QChar)> allowed) {
     });
 }
 
+void acceptOnlyKeys(QLineEdit* edit, std::function<bool(QChar)> allowed) {
+    filterKeyPress(edit, [allowed = std::move(allowed)](QChar& key) {
+        if (key != QLatin1Char('\b') && !allowed(key))
+            key = QChar();
+    });
+}
+
+void acceptOnlyKeys(QLineEdit* edit, const QString& characters) {
+    acceptOnlyKeys(edit, [characters](QChar c) { return characters.contains(c); });
+}
+
+void onEnterKey(QLineEdit* edit, std::function<void()> command) {
+    filterKeyPress(edit, [command = std::move(command)](QChar& key) {
+        if (key == QLatin1Char('\r')) {
+            key = QChar();
+            command();
+        }
+    });
+}
+
 bool isDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 bool isSevenBit(QChar c) {
     return c.unicode() < 128;
+}
+
+bool isNotBlank(QChar c) {
+    return c != QLatin1Char(' ');
 }
 
 } // namespace orvalis

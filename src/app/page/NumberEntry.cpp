@@ -1,34 +1,24 @@
 #include "NumberEntry.h"
 
 #include "app/Dialogs.h"
-#include "app/KeyFilter.h"
+#include "common/IntegerText.h"
 
-#include <QLineEdit>
 #include <QLocale>
 
 namespace orvalis {
 
-void acceptOnly(QLineEdit* edit, const QString& characters) {
-    filterKeyPress(edit, [characters](QChar& key) {
-        if (key != QLatin1Char('\b') && !characters.contains(key))
-            key = QChar();
-    });
-}
-
-void refuseAbove127(QLineEdit* edit) {
-    filterKeyPress(edit, [](QChar& key) {
-        if (key.unicode() >= 128)
-            key = QChar();
-    });
-}
-
 std::optional<int> integerValue(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (ok)
-        return value;
-    showMessage(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return std::nullopt;
+    const auto value = parseInteger(text.trimmed());
+    if (!value)
+        showMessage(conversionMessage(text));
+    return value;
+}
+
+std::optional<int> exactIntegerValue(const QString& text) {
+    const auto value = parseInteger(text);
+    if (!value)
+        showMessage(conversionMessage(text));
+    return value;
 }
 
 std::optional<double> decimalValue(const QString& text) {

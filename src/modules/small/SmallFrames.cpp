@@ -1,7 +1,8 @@
 #include "SmallFrames.h"
 
-#include "common/AnsiNameField.h"
+#include "common/BigEndian.h"
 #include "common/NumberFormat.h"
+#include "common/Windows1250.h"
 
 #include <algorithm>
 #include <array>
@@ -13,22 +14,7 @@ namespace {
 constexpr int NameBytes = 16;
 
 Request request(uint8_t address, uint8_t command, std::span<const uint8_t> payload, int timeout, int needBytes) {
-    Request r = makeRequest(address, command, payload, timeout);
-    r.needBytes = needBytes;
-    return r;
-}
-
-uint16_t word(std::span<const uint8_t> bytes, size_t at) {
-    return uint16_t(bytes[at] << 8 | bytes[at + 1]);
-}
-
-uint32_t longWord(std::span<const uint8_t> bytes, size_t at) {
-    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
-}
-
-void putLongWord(std::vector<uint8_t>& bytes, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(uint8_t(value >> shift));
+    return makeRequest(address, command, payload, timeout, needBytes);
 }
 
 } // namespace
@@ -43,12 +29,12 @@ Request readChannelName(int channel) {
 std::optional<QString> decodeChannelName(std::span<const uint8_t> response) {
     if (response.size() < size_t(3 + NameBytes))
         return std::nullopt;
-    return decodeAnsiNameField(response.subspan(3), NameBytes);
+    return windows1250UpToZero(response.subspan(3), NameBytes);
 }
 
 Request writeChannel(int channel, const QString& name, int powerIndex) {
     std::vector<uint8_t> payload{uint8_t(channel)};
-    const QByteArray field = encodeAnsiNameField(name, NameBytes);
+    const QByteArray field = windows1250Field(name, NameBytes);
     payload.insert(payload.end(), field.begin(), field.end());
     payload.push_back(powerIndex < 0 ? uint8_t(0xFF) : uint8_t(powerIndex));
     return request(Address, WriteChannel, payload, WriteTimeout, 0);
@@ -99,7 +85,7 @@ Request readSensor(int index) {
 std::optional<Reading> decodeReading(std::span<const uint8_t> response) {
     if (response.size() < size_t(ReadingLength))
         return std::nullopt;
-    return Reading{word(response, 3), word(response, 5), response[7]};
+    return Reading{readWord(response, 3), readWord(response, 5), response[7]};
 }
 
 QString readingText(const Reading& reading, const QLocale& locale) {
@@ -162,13 +148,13 @@ Request readSettings() {
 std::optional<Settings> decodeSettings(std::span<const uint8_t> response) {
     if (response.size() < size_t(SettingsLength))
         return std::nullopt;
-    return Settings{longWord(response, 3), int32_t(longWord(response, 7)), response[11], response[12]};
+    return Settings{readUint32(response, 3), readInt32(response, 7), response[11], response[12]};
 }
 
 Request writeSettings(const Settings& settings) {
     std::vector<uint8_t> payload;
-    putLongWord(payload, settings.intervalMs);
-    putLongWord(payload, uint32_t(settings.price));
+    appendInt32(payload, settings.intervalMs);
+    appendInt32(payload, uint32_t(settings.price));
     payload.push_back(settings.switchingRule);
     payload.push_back(settings.errorRule);
     return request(Address, WriteSettings, payload, Timeout, 0);
@@ -185,7 +171,7 @@ std::optional<Rce> decodeRce(std::span<const uint8_t> response) {
         return Rce{};
     if (response.size() < size_t(RceLength))
         return std::nullopt;
-    return Rce{true, int32_t(longWord(response, 4)), int32_t(longWord(response, 8)), response[12]};
+    return Rce{true, readInt32(response, 4), readInt32(response, 8), response[12]};
 }
 
 QString rceText(const Rce& rce) {

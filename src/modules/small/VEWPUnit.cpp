@@ -8,7 +8,7 @@
 #include "app/page/Controls.h"
 #include "app/page/FirmwareAccess.h"
 #include "app/page/PageCaptions.h"
-#include "common/WholeNumber.h"
+#include "common/IntegerText.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -4,12 +4,12 @@
 #include "VeasControls.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
-#include "app/KeyFilter.h"
-#include "app/page/Controls.h"
-#include "app/page/SaveConfirmation.h"
 #include "app/page/CharacterFilter.h"
+#include "app/page/Controls.h"
+#include "app/page/Messages.h"
+#include "app/page/SaveConfirmation.h"
 #include "app/page/WindowDrag.h"
-#include "common/IntegerField.h"
+#include "common/IntegerText.h"
 #include "common/NameField.h"
 #include "link/Exchange.h"
 
@@ -123,12 +123,7 @@ void TVEASOptionsForm::buildSensorGroup() {
         SaveNameButton[i] = button("Save", numbered("SaveName", k, "Button"), {300, top, 90, 24}, SensorsNameGB);
         keepOnlyCharacters(SensorNameEdit[i], isSevenBit);
         // Enter saves the name.
-        filterKeyPress(SensorNameEdit[i], [this, k](QChar& key) {
-            if (key == QLatin1Char('\r')) {
-                key = QChar();
-                SaveNameButtonClick(k);
-            }
-        });
+        onEnterKey(SensorNameEdit[i], [this, k] { SaveNameButtonClick(k); });
         connect(SensorEnableBox[i], &QCheckBox::clicked, this, &TVEASOptionsForm::SensorEnableBoxClick);
         connect(ReadNameButton[i], &QPushButton::clicked, this, [this, k] { ReadNameButtonClick(k); });
         connect(SaveNameButton[i], &QPushButton::clicked, this, [this, k] { SaveNameButtonClick(k); });
@@ -261,7 +256,7 @@ void TVEASOptionsForm::SaveNameButtonClick(int k) {
     // While the edit shows the confirmation of a save, the name saved then is saved again.
     const QString name = valueToSave(nameEdit);
     if (ask(saveSensorName(moduleNumber(), k - 1, name)).answered())
-        showSaveConfirmation(nameEdit, name, text("Zapisano", "Save OK"));
+        showSaveConfirmation(nameEdit, name, savedText());
 }
 
 void TVEASOptionsForm::SensorEnableBoxClick() {

@@ -1,5 +1,6 @@
 #include "VeasFrames.h"
 
+#include "common/BigEndian.h"
 #include "common/FirmwareText.h"
 #include "common/NumberFormat.h"
 #include "common/TemperatureWord.h"
@@ -15,10 +16,6 @@ constexpr int TemperatureLength = 5;
 
 constexpr uint16_t SwitchedOffWord = 0xFFFF;
 
-uint16_t word(std::span<const uint8_t> bytes, size_t at) {
-    return uint16_t(bytes[at] << 8 | bytes[at + 1]);
-}
-
 Request request(int moduleNumber, uint8_t command, std::span<const uint8_t> payload = {}, int needBytes = 0) {
     return veasRequest(moduleNumber, command, payload, Timeout, needBytes);
 }
@@ -30,9 +27,7 @@ uint8_t moduleAddress(int moduleNumber) {
 }
 
 Request veasRequest(int moduleNumber, uint8_t command, std::span<const uint8_t> payload, int timeout, int needBytes) {
-    Request r = makeRequest(moduleAddress(moduleNumber), command, payload, timeout);
-    r.needBytes = needBytes;
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), command, payload, timeout, needBytes);
 }
 
 Request versionRead(int moduleNumber) {
@@ -67,7 +62,7 @@ Request readAnalog(int moduleNumber) {
 std::optional<Analog> decodeAnalog(std::span<const uint8_t> response) {
     if (response.size() < size_t(AnalogLength))
         return std::nullopt;
-    return Analog{word(response, 3), word(response, 5)};
+    return Analog{readWord(response, 3), readWord(response, 5)};
 }
 
 QString voltageText(uint16_t raw, const QLocale& locale) {
@@ -81,7 +76,7 @@ Request readTemperature(int moduleNumber) {
 std::optional<uint16_t> decodeTemperature(std::span<const uint8_t> response) {
     if (response.size() < size_t(TemperatureLength))
         return std::nullopt;
-    return word(response, 3);
+    return readWord(response, 3);
 }
 
 Temperature temperatureOf(uint16_t word) {

@@ -1,7 +1,8 @@
 #include "VeasOptionsFrames.h"
 
-#include "common/AnsiText.h"
+#include "common/BigEndian.h"
 #include "common/NameField.h"
+#include "common/Windows1250.h"
 
 #include <QStringList>
 
@@ -20,22 +21,13 @@ constexpr int CardsLength = 3 + CardCount * CardFieldSize;
 constexpr int ShortTimeout = 50;
 constexpr int NameSaveTimeout = 500;
 
-uint16_t word(std::span<const uint8_t> bytes, size_t at) {
-    return uint16_t(bytes[at] << 8 | bytes[at + 1]);
-}
-
-void appendWord(std::vector<uint8_t>& bytes, uint16_t value) {
-    bytes.push_back(uint8_t(value >> 8));
-    bytes.push_back(uint8_t(value));
-}
-
 void appendField(std::vector<uint8_t>& bytes, const QString& text) {
-    const QByteArray field = encodeAnsiField(text, NameFieldSize);
+    const QByteArray field = windows1250Field(text, NameFieldSize);
     bytes.insert(bytes.end(), field.begin(), field.end());
 }
 
 QString field(std::span<const uint8_t> response, size_t at, int size = NameFieldSize) {
-    return decodeAnsiField(response.subspan(at), size);
+    return windows1250UpToZero(response.subspan(at), size);
 }
 
 } // namespace
@@ -47,8 +39,8 @@ Request readAlarm(int moduleNumber) {
 std::optional<AlarmRecord> decodeAlarm(std::span<const uint8_t> response) {
     if (response.size() < size_t(AlarmLength))
         return std::nullopt;
-    return AlarmRecord{response[3],       response[4],      word(response, 5),
-                       word(response, 7), response[9] != 0, response[10] != 0};
+    return AlarmRecord{response[3],           response[4],      readWord(response, 5),
+                       readWord(response, 7), response[9] != 0, response[10] != 0};
 }
 
 QString alarmStateText(uint8_t state, uint8_t errorMask) {
@@ -80,14 +72,12 @@ Request readOutput2(int moduleNumber) {
 std::optional<Output2> decodeOutput2(std::span<const uint8_t> response) {
     if (response.size() < size_t(Output2Length))
         return std::nullopt;
-    const uint32_t pulse = uint32_t(word(response, 4)) << 16 | word(response, 6);
-    return Output2{response[3], pulse, field(response, 8), field(response, 24), field(response, 40)};
+    return Output2{response[3], readUint32(response, 4), field(response, 8), field(response, 24), field(response, 40)};
 }
 
 Request saveOutput2(int moduleNumber, const Output2& output) {
     std::vector<uint8_t> payload{output.mode};
-    appendWord(payload, uint16_t(output.pulseTime >> 16));
-    appendWord(payload, uint16_t(output.pulseTime));
+    appendInt32(payload, output.pulseTime);
     appendField(payload, output.name);
     appendField(payload, output.smsOn);
     appendField(payload, output.smsOff);

@@ -3,10 +3,11 @@
 #include "VECKUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
-#include "app/Language.h"
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
 #include "app/page/CtrlKeys.h"
+#include "app/page/Messages.h"
+#include "app/page/PageCaptions.h"
 #include "app/page/SaveConfirmation.h"
 
 #include <QCheckBox>
@@ -111,11 +112,10 @@ void TVECKSettingsForm::FormShow() {
     }
     // Rows a smaller module disabled before come back for a larger one.
     enableRows(rowsEnabled(channelCount()));
-    const bool polish = isPolish(forms().Form1->Language);
-    applyCaptions(this, Captions, polish);
+    applyPageCaptions(this, Captions);
     for (int i = 0; i < MaxRows; ++i) {
-        ReadButton[i]->setText(polish ? QStringLiteral("Odczytaj") : QStringLiteral("Read"));
-        SaveButton[i]->setText(polish ? QStringLiteral("Zapisz") : QStringLiteral("Save"));
+        ReadButton[i]->setText(text("Odczytaj", "Read"));
+        SaveButton[i]->setText(text("Zapisz", "Save"));
     }
     fitToVisible();
     for (int k = 1; k <= rowsInUse(channelCount()); ++k)
@@ -145,9 +145,9 @@ void TVECKSettingsForm::SaveButtonClick(int k) {
     const Reply reply =
         ask(writeRecord(moduleNumber(), k - 1, name, EnBox[i]->isChecked(), offsetIndexOf(OffsetCB[i])));
     if (reply.anyBytes())
-        showSaveConfirmation(NameEdit[i], name, text("Zapisano", "Save OK"));
+        showSaveConfirmation(NameEdit[i], name, savedText());
     else
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
 }
 
 void TVECKSettingsForm::DefaultNamesKeyDown() {

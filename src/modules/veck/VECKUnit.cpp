@@ -3,10 +3,11 @@
 #include "addons/NetworkPages.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
-#include "app/Language.h"
 #include "app/OknoGlowne.h"
 #include "app/page/Controls.h"
 #include "app/page/FirmwareAccess.h"
+#include "app/page/Messages.h"
+#include "app/page/PageCaptions.h"
 #include "common/FirmwareText.h"
 #include "modules/veck/VECKSettingsUnit.h"
 #include "modules/velm/VELMUnit.h"
@@ -128,7 +129,7 @@ void TVECKForm::FormShow() {
     AddrCB->setEnabled(bus);
     AddrLabel->setEnabled(bus);
     FirmwareButton->show();
-    applyCaptions(this, Captions, isPolish(forms().Form1->Language));
+    applyPageCaptions(this, Captions);
     TempComponentOFF();
     fitToVisible();
 }
@@ -139,7 +140,7 @@ void TVECKForm::ReadFWButtonClick() {
     const Reply reply = ask(identify(moduleNumber()));
     const auto identity = reply.answered() ? decodeIdentity(reply.bytes) : std::nullopt;
     if (!identity) {
-        FWLabel->setText(text("Błąd połączenia", "Connect error"));
+        FWLabel->setText(connectErrorText());
         fitToVisible();
         return;
     }

@@ -30,9 +30,7 @@ int statusLength(int channelCount) {
 
 Request recordRequest(int moduleNumber, int c, int needBytes) {
     const uint8_t payload[] = {uint8_t(c)};
-    Request r = makeRequest(moduleAddress(moduleNumber), ReadRecord, payload, Timeout);
-    r.needBytes = needBytes;
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), ReadRecord, payload, Timeout, needBytes);
 }
 
 } // namespace
@@ -48,9 +46,7 @@ const Model* findModel(uint8_t code) {
 }
 
 Request identify(int moduleNumber) {
-    Request r = makeRequest(moduleAddress(moduleNumber), Identify, {}, IdentifyTimeout);
-    r.needBytes = IdentityLength;
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), Identify, {}, IdentifyTimeout, IdentityLength);
 }
 
 std::optional<Identity> decodeIdentity(std::span<const uint8_t> response) {
@@ -103,9 +99,8 @@ bool hasStatusLayout(int channelCount) {
 }
 
 Request readStatus(int moduleNumber, int channelCount) {
-    Request r = makeRequest(moduleAddress(moduleNumber), ReadStatus, {}, Timeout);
-    r.needBytes = hasStatusLayout(channelCount) ? statusLength(channelCount) : 0;
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), ReadStatus, {}, Timeout,
+                       hasStatusLayout(channelCount) ? statusLength(channelCount) : 0);
 }
 
 std::optional<std::vector<Sensor>> decodeStatus(std::span<const uint8_t> response, int channelCount) {

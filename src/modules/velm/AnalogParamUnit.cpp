@@ -6,7 +6,7 @@
 #include "app/Forms.h"
 #include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
-#include "common/IntegerText.h"
+#include "app/page/NumberEntry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,11 +62,9 @@ void TAnalogParamForm::SaveButtonClick() {
     const HandlerScope scope = handler();
     AnalogParams params;
     for (auto [edit, value] : {std::pair{ValueEdit, &params.parameter}, std::pair{AINTimerEdit, &params.timer}}) {
-        const auto parsed = parseInteger(edit->text());
-        if (!parsed) {
-            showMessage(conversionMessage(edit->text()));
+        const auto parsed = exactIntegerValue(edit->text());
+        if (!parsed)
             return;
-        }
         *value = *parsed;
     }
     ask(analogParamsWrite(forms().VELMForm->moduleNumber(), params));

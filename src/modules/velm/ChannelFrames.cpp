@@ -1,5 +1,6 @@
 #include "ChannelFrames.h"
 
+#include "common/BigEndian.h"
 #include "common/NameField.h"
 
 #include <limits>
@@ -18,18 +19,7 @@ constexpr int ModeLength = 4;                           // byte 3
 constexpr int BlindTimesLength = 3 + 2 * MaxBlinds * 4; // bytes 3 … 34
 
 Request request(int moduleNumber, uint8_t command, std::span<const uint8_t> payload, int timeout, int needBytes) {
-    Request r = makeRequest(moduleAddress(moduleNumber), command, payload, timeout);
-    r.needBytes = needBytes;
-    return r;
-}
-
-uint32_t longAt(std::span<const uint8_t> bytes, size_t at) {
-    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
-}
-
-void appendLong(std::vector<uint8_t>& bytes, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(uint8_t(value >> shift));
+    return makeRequest(moduleAddress(moduleNumber), command, payload, timeout, needBytes);
 }
 
 } // namespace
@@ -74,8 +64,8 @@ std::optional<BlindTimes> decodeBlindTimes(std::span<const uint8_t> response) {
         return std::nullopt;
     BlindTimes times;
     for (size_t b = 0; b < MaxBlinds; ++b) {
-        times.downMs[b] = longAt(response, 3 + 4 * b);
-        times.upMs[b] = longAt(response, 3 + 4 * (MaxBlinds + b));
+        times.downMs[b] = readUint32(response, 3 + 4 * b);
+        times.upMs[b] = readUint32(response, 3 + 4 * (MaxBlinds + b));
     }
     return times;
 }
@@ -84,9 +74,9 @@ Request blindTimesWrite(int moduleNumber, int channelNumber, const BlindTimes& t
     const size_t blinds = size_t(blindCount(channelNumber));
     std::vector<uint8_t> payload;
     for (size_t b = 0; b < blinds; ++b)
-        appendLong(payload, times.downMs[b]);
+        appendInt32(payload, times.downMs[b]);
     for (size_t b = 0; b < blinds; ++b)
-        appendLong(payload, times.upMs[b]);
+        appendInt32(payload, times.upMs[b]);
     return request(moduleNumber, WriteBlindTimes, payload, BlindTimesTimeout, 0);
 }
 

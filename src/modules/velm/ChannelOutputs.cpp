@@ -5,8 +5,9 @@
 
 #include "app/Dialogs.h"
 #include "app/page/Controls.h"
+#include "app/page/Messages.h"
+#include "app/page/NumberEntry.h"
 #include "app/page/SmallerText.h"
-#include "common/IntegerText.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -94,11 +95,9 @@ std::optional<OutputConfig> TChannelForm::outputConfigToSave() {
         }
     OutputConfig config;
     for (size_t i = 0; i < size_t(writtenOutputs(channelNumber())); ++i) {
-        const auto time = parseInteger(TimeOutEdit[i]->text());
-        if (!time) {
-            showMessage(conversionMessage(TimeOutEdit[i]->text()));
+        const auto time = exactIntegerValue(TimeOutEdit[i]->text());
+        if (!time)
             return std::nullopt;
-        }
         config.impulse[i] = OUTItem[i][1]->isChecked();
         config.impulseTime[i] = *time;
         config.memory[i] = MemBox[i]->isChecked();
@@ -111,7 +110,7 @@ void TChannelForm::SaveOutModeButtonClick() {
     const HandlerScope scope = handler();
     const auto config = outputConfigToSave();
     if (config && !ask(outputConfigWrite(moduleNumber(), channelNumber(), *config)).answered())
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
 }
 
 } // namespace orvalis

@@ -3,10 +3,10 @@
 #include "VELMUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
-#include "app/KeyFilter.h"
 #include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
 #include "app/page/CtrlKeys.h"
+#include "app/page/Messages.h"
 #include "app/page/SaveConfirmation.h"
 #include "app/page/WindowDrag.h"
 #include "common/IntegerText.h"
@@ -134,12 +134,7 @@ void TChannelForm::buildNamesGroup() {
         connect(SaveNameButton[i], &QPushButton::clicked, this, [this, k] { SaveNameButtonClick(k); });
         // Enter saves the name; names are 7-bit ASCII, so other characters are neither typed nor
         // pasted.
-        filterKeyPress(NameEdit[i], [this, k](QChar& key) {
-            if (key == QLatin1Char('\r')) {
-                key = QChar();
-                SaveNameButtonClick(k);
-            }
-        });
+        onEnterKey(NameEdit[i], [this, k] { SaveNameButtonClick(k); });
         keepOnlyCharacters(NameEdit[i], isSevenBit);
     }
 }
@@ -354,7 +349,7 @@ void TChannelForm::SaveNameButtonClick(int k) {
     const QString written = decodeNameField(std::span(request.frame).subspan(4, NameFieldSize));
     mainPage().NameLabel[i]->setText(QStringLiteral("%1. ").arg(k) + written);
     OUTRB[i]->setTitle(written);
-    showSaveConfirmation(NameEdit[i], written, text("Zapisano", "Save OK"));
+    showSaveConfirmation(NameEdit[i], written, savedText());
 }
 
 void TChannelForm::ReadBLTimesButtonClick() {

@@ -33,9 +33,7 @@ uint8_t packedMask(const std::array<bool, MaxRows>& flags) {
 }
 
 Request request(int moduleNumber, uint8_t command, std::span<const uint8_t> payload, int timeout, int needBytes = 0) {
-    Request r = makeRequest(moduleAddress(moduleNumber), command, payload, timeout);
-    r.needBytes = needBytes;
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), command, payload, timeout, needBytes);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/page/Controls.h"
+#include "app/page/Messages.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -104,7 +105,7 @@ void TInputSMSForm::SaveButtonClick(int n) {
     const Request request =
         inputSmsWrite(forms().VELMForm->moduleNumber(), n, {ONSMSEdit[i]->text(), OFFSMSEdit[i]->text()});
     if (!ask(request).anyBytes())
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
 }
 
 } // namespace orvalis

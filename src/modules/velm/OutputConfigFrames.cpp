@@ -1,5 +1,7 @@
 #include "OutputConfigFrames.h"
 
+#include "common/BigEndian.h"
+
 #include <vector>
 
 namespace orvalis::velm {
@@ -49,8 +51,7 @@ std::optional<OutputConfig> decodeOutputConfig(std::span<const uint8_t> response
     for (size_t k = 0; k < outputs; ++k) {
         const size_t at = 3 + OutputBytes * k;
         config.impulse[k] = response[at] != 0;
-        config.impulseTime[k] = int32_t(uint32_t(response[at + 1]) << 24 | uint32_t(response[at + 2]) << 16 |
-                                        uint32_t(response[at + 3]) << 8 | response[at + 4]);
+        config.impulseTime[k] = readInt32(response, at + 1);
     }
     const size_t masks = 3 + OutputBytes * outputs;
     const bool nine = outputs == MaxRows;
@@ -72,9 +73,7 @@ Request outputConfigWrite(int moduleNumber, int channelNumber, const OutputConfi
     std::vector<uint8_t> payload;
     for (size_t k = 0; k < size_t(outputs); ++k) {
         payload.push_back(config.impulse[k] ? 1 : 0);
-        const auto time = uint32_t(config.impulseTime[k]);
-        for (int shift = 24; shift >= 0; shift -= 8)
-            payload.push_back(uint8_t(time >> shift));
+        appendInt32(payload, uint32_t(config.impulseTime[k]));
     }
     const bool nine = outputs == MaxRows;
     if (nine)

@@ -10,6 +10,7 @@
 #include "app/page/Controls.h"
 #include "app/page/FirmwareAccess.h"
 #include "app/page/Lamp.h"
+#include "app/page/Messages.h"
 #include "link/TcpLink.h"
 
 #include <QComboBox>
@@ -176,7 +177,7 @@ bool TVELMForm::identify() {
 
     const auto version = reply.answered() ? decodeVersion(reply.bytes) : std::nullopt;
     if (!version) {
-        FWLabel->setText(text("Błąd połączenia", "Connect error"));
+        FWLabel->setText(connectErrorText());
         return false;
     }
     const Variant* variant = findVariant(version->variantCode);
@@ -267,7 +268,7 @@ void TVELMForm::readBlindStatus() {
     const Reply reply = ask(blindStatus(moduleNumber(), ChannelNumber));
     const auto state = reply.answered() ? decodeBlindStatus(reply.bytes, ChannelNumber) : std::nullopt;
     if (!state) {
-        showMessage(QStringLiteral("Brak komunikacji"));
+        showNoCommunication();
         return;
     }
     for (size_t b = 0; b < state->positions.size(); ++b)

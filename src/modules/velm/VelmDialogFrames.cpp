@@ -1,6 +1,7 @@
 #include "VelmDialogFrames.h"
 
 #include "ChannelFrames.h"
+#include "common/BigEndian.h"
 #include "common/Windows1250.h"
 
 #include <algorithm>
@@ -33,16 +34,6 @@ void appendTextField(std::vector<uint8_t>& payload, const QString& text) {
     payload.resize(payload.size() + size_t(SmsTextSize - bytes.size()), 0);
 }
 
-int32_t longAt(std::span<const uint8_t> bytes, size_t at) {
-    return int32_t(uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
-                   bytes[at + 3]);
-}
-
-void appendLong(std::vector<uint8_t>& payload, int32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        payload.push_back(uint8_t(uint32_t(value) >> shift));
-}
-
 } // namespace
 
 Request inputSmsRead(int moduleNumber, int input) {
@@ -73,13 +64,13 @@ Request analogParamsRead(int moduleNumber) {
 std::optional<AnalogParams> decodeAnalogParams(std::span<const uint8_t> response) {
     if (response.size() < size_t(AnalogEnd))
         return std::nullopt;
-    return AnalogParams{longAt(response, 3), longAt(response, 7)};
+    return AnalogParams{readInt32(response, 3), readInt32(response, 7)};
 }
 
 Request analogParamsWrite(int moduleNumber, AnalogParams params) {
     std::vector<uint8_t> payload;
-    appendLong(payload, params.parameter);
-    appendLong(payload, params.timer);
+    appendInt32(payload, uint32_t(params.parameter));
+    appendInt32(payload, uint32_t(params.timer));
     return makeRequest(moduleAddress(moduleNumber), WriteAnalogParams, payload, DialogTimeout);
 }
 

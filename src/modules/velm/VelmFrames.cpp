@@ -1,5 +1,6 @@
 #include "VelmFrames.h"
 
+#include "common/BigEndian.h"
 #include "common/NameField.h"
 #include "common/NumberFormat.h"
 #include "link/Frame.h"
@@ -21,10 +22,6 @@ const Variant variants[] = {
 // Up to 8 channels one byte carries each bit set; from 9 channels two bytes (channel 9 first).
 bool twoByteLayout(int channelNumber) {
     return channelNumber > 8;
-}
-
-uint16_t word(std::span<const uint8_t> bytes, size_t at) {
-    return uint16_t(bytes[at] << 8 | bytes[at + 1]);
 }
 
 Request request(int moduleNumber, uint8_t command, std::span<const uint8_t> payload, int needBytes,
@@ -133,12 +130,12 @@ std::optional<RelayState> decodeRelayStatus(std::span<const uint8_t> response, i
     if (twoByteLayout(channelNumber)) {
         state.outputs = uint16_t((response[3] & 1) << 8 | response[4]);
         state.inputs = uint16_t((response[5] & 1) << 8 | response[6]);
-        state.voltageWord = word(response, 7);
+        state.voltageWord = readWord(response, 7);
         return state;
     }
     state.outputs = response[3];
     state.inputs = response[4];
-    state.voltageWord = word(response, 5);
+    state.voltageWord = readWord(response, 5);
     if (analog) {
         // The one value on the wire that comes least significant byte first.
         uint64_t bits = 0;
@@ -163,7 +160,7 @@ std::optional<BlindState> decodeBlindStatus(std::span<const uint8_t> response, i
     const int positions = blindStatusPositions(channelNumber);
     BlindState state;
     state.positions.assign(response.begin() + 3, response.begin() + 3 + positions);
-    state.voltageWord = word(response, size_t(3 + positions));
+    state.voltageWord = readWord(response, size_t(3 + positions));
     return state;
 }
 

@@ -4,8 +4,10 @@
 #include "VETH_SplitUnit.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
+#include "app/page/CharacterFilter.h"
 #include "app/page/CodeList.h"
 #include "app/page/Controls.h"
+#include "app/page/Messages.h"
 #include "app/page/NumberEntry.h"
 #include "app/page/WindowDrag.h"
 #include "common/NameField.h"
@@ -38,7 +40,6 @@ constexpr int MaxHysteresis = 5;
 constexpr int LimitDigits = 3;
 
 const QString SignedDigits = QStringLiteral("0123456789-");
-const QString Digits = QStringLiteral("0123456789");
 
 // The alarms in the record's order: check box, edit and SMS box names, caption.
 struct AlarmNames {
@@ -108,14 +109,14 @@ void TVETHSettingsForm::buildChannelColumn(int c) {
     ChannelModeBox[i]->addItems({QStringLiteral("Warming"), QStringLiteral("Cooling"), QStringLiteral("Measuring")});
     ChannelTempLabel[i] = caption("ChannelTemp", "Label", QStringLiteral("Temperature channel %1").arg(k), 1);
     TempEdit[i] = place(new QLineEdit(this), numbered("Temp", k, "Edit"), controlRect(1));
-    acceptOnly(TempEdit[i], SignedDigits);
+    acceptOnlyKeys(TempEdit[i], SignedDigits);
     ChannelHistLabel[i] = caption("ChannelHist", "Label", QStringLiteral("Hysteresis channel %1").arg(k), 2);
     HistEdit[i] = place(new QLineEdit(this), numbered("Hist", k, "Edit"), controlRect(2));
-    acceptOnly(HistEdit[i], Digits);
+    acceptOnlyKeys(HistEdit[i], isDigit);
     ChNameLabel[i] = caption("Ch", "NameLabel", QStringLiteral("Channel %1 name").arg(k), 3);
     NameEdit[i] = place(new QLineEdit(this), numbered("Name", k, "Edit"), controlRect(3));
     setTypingLimit(NameEdit[i], NameFieldSize);
-    refuseAbove127(NameEdit[i]);
+    acceptOnlyKeys(NameEdit[i], isSevenBit);
 }
 
 void TVETHSettingsForm::buildAlarmGroup() {
@@ -130,7 +131,7 @@ void TVETHSettingsForm::buildAlarmGroup() {
                             {10, top, 150, 22});
         AlarmEdit[i] = place(new QLineEdit(AlarmGB), QString::fromLatin1(names.edit), {166, top, 56, 24});
         setTypingLimit(AlarmEdit[i], LimitDigits);
-        acceptOnly(AlarmEdit[i], SignedDigits);
+        acceptOnlyKeys(AlarmEdit[i], SignedDigits);
         SMSBox[i] = place(new QCheckBox(AlarmGB), QString::fromLatin1(names.sms), {248, top, 22, 22});
     }
 }
@@ -214,7 +215,7 @@ void TVETHSettingsForm::WriteSettingsButtonClick() {
     // The main page's rows show the names just written.
     for (size_t c = 0; c < TwoChannels; ++c)
         forms().VETHForm->NameRowLabel[c]->setText(NameEdit[c]->text());
-    StatusLabel->setText(text("Zapisano", "Save OK"));
+    StatusLabel->setText(savedText());
 }
 
 std::optional<TwoChannelSettings> TVETHSettingsForm::settingsToSave() {

@@ -1,5 +1,6 @@
 #include "VethFrames.h"
 
+#include "common/BigEndian.h"
 #include "common/NameField.h"
 #include "common/NumberFormat.h"
 #include "link/Frame.h"
@@ -34,10 +35,6 @@ int statusLength(int channelNumber) {
     return int(SetWordsAt) + 2 * rowsOf(channelNumber);
 }
 
-uint16_t word(std::span<const uint8_t> bytes, size_t at) {
-    return uint16_t(bytes[at] << 8 | bytes[at + 1]);
-}
-
 } // namespace
 
 uint8_t moduleAddress(int moduleNumber) {
@@ -45,9 +42,7 @@ uint8_t moduleAddress(int moduleNumber) {
 }
 
 Request identify(int moduleNumber) {
-    Request r = makeRequest(moduleAddress(moduleNumber), Identify, {}, IdentifyTimeout);
-    r.needBytes = IdentityLength;
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), Identify, {}, IdentifyTimeout, IdentityLength);
 }
 
 std::optional<Identity> decodeIdentity(std::span<const uint8_t> response) {
@@ -88,9 +83,7 @@ std::optional<QString> decodeChannelName(std::span<const uint8_t> response) {
 }
 
 Request readStatus(int moduleNumber, int channelNumber) {
-    Request r = makeRequest(moduleAddress(moduleNumber), ReadStatus, {}, StatusTimeout);
-    r.needBytes = statusLength(channelNumber);
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), ReadStatus, {}, StatusTimeout, statusLength(channelNumber));
 }
 
 std::optional<std::vector<ChannelStatus>> decodeStatus(std::span<const uint8_t> response, int channelNumber) {
@@ -100,9 +93,9 @@ std::optional<std::vector<ChannelStatus>> decodeStatus(std::span<const uint8_t> 
     std::vector<ChannelStatus> channels(size_t(rowsOf(channelNumber)));
     for (size_t i = 0; i < channels.size(); ++i) {
         ChannelStatus& channel = channels[i];
-        channel.temperatureWord = word(response, TemperaturesAt + 2 * i);
+        channel.temperatureWord = readWord(response, TemperaturesAt + 2 * i);
         channel.sensorPresent = response[PresentAt + i] != 0;
-        channel.setWord = word(response, SetWordsAt + 2 * i);
+        channel.setWord = readWord(response, SetWordsAt + 2 * i);
         channel.outputOn =
             eight ? response[EightChannelOutputsAt + i] != 0 : (response[TwoChannelOutputsAt] >> i & 1) != 0;
     }

@@ -68,9 +68,7 @@ private:
 
 Request readRequest(int moduleNumber, uint8_t command, int timeout, size_t needBytes,
                     std::span<const uint8_t> payload = {}) {
-    Request r = makeRequest(moduleAddress(moduleNumber), command, payload, timeout);
-    r.needBytes = int(needBytes);
-    return r;
+    return makeRequest(moduleAddress(moduleNumber), command, payload, timeout, int(needBytes));
 }
 
 bool arrived(std::span<const uint8_t> response, size_t end) {
