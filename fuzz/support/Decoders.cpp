@@ -4,8 +4,6 @@
 #include "addons/NetworkFrames.h"
 #include "addons/SuplaFrames.h"
 #include "app/ServiceFrames.h"
-#include "common/AnsiNameField.h"
-#include "common/AnsiText.h"
 #include "common/NameField.h"
 #include "common/ScanFamilies.h"
 #include "common/TemperatureWord.h"
@@ -136,8 +134,7 @@ const std::vector<Decoder>& decoders() {
         [](Bytes r, int) { keep(service::serialNumberOf(r).size()); },
         [](Bytes r, int) { keep(scan::bootloaderFirmware(r)); },
         [](Bytes r, int n) { keep(decodeNameField(r, n).size()); },
-        [](Bytes r, int n) { keep(decodeAnsiNameField(r, n).size()); },
-        [](Bytes r, int n) { keep(decodeAnsiField(r, n).size()); },
+        [](Bytes r, int n) { keep(windows1250UpToZero(r, n).size()); },
         [](Bytes r, int) {
             keep(fromWindows1250(r).size());
             keep(windows1250UpToZero(r).size());

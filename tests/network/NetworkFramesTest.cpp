@@ -135,8 +135,9 @@ TEST(WifiStatus, ReadsSignalGatewayAndNetmaskOnlyWhereTheyArrived) {
         EXPECT_EQ(status->suplaState, 4);
         EXPECT_EQ(status->resultCode, 5);
         EXPECT_EQ(status->rssi.has_value(), c.rssi) << c.length;
-        if (c.rssi)
+        if (c.rssi) {
             EXPECT_EQ(*status->rssi, QStringLiteral("-67"));
+        }
         EXPECT_EQ(status->gateway.has_value(), c.addresses) << c.length;
         if (c.addresses) {
             EXPECT_EQ(*status->gateway, QStringLiteral("192.168.1.1"));
@@ -237,8 +238,9 @@ TEST(SuplaRecord, GuidText) {
     for (const Case& c : cases) {
         const auto guid = supla::parseGuid(c.text);
         ASSERT_EQ(guid.has_value(), c.written.has_value()) << c.text.toStdString();
-        if (guid)
+        if (guid) {
             EXPECT_EQ(supla::guidText(*guid), *c.written) << c.text.toStdString();
+        }
     }
     EXPECT_EQ(supla::writeGuid(0x10, supla::Guid{0x12}).frame.size(), 20u);
 }

@@ -29,8 +29,9 @@ TEST(WifiAddonModel, NameWriteMustMakeThirtyTwoPositions) {
     for (const Case& c : cases) {
         WifiAddon wifi(false);
         EXPECT_EQ(wifi.answer(WifiAddon::WriteName, c.payload).has_value(), c.taken) << c.what;
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(wifi.name, c.payload) << c.what << ": stored raw";
+        }
     }
     mixed.resize(34, 0);
     EXPECT_FALSE(WifiAddon(false).answer(WifiAddon::WriteName, mixed)) << "a pair and 32 single bytes";
