@@ -98,13 +98,13 @@ TEST_F(Scan, RowsAreTheModulesThatAnswer) {
          "VELM 0 VELM-08W\nVEAS 2 VEAS-06\n",
          {{0xC2, {sim::FaultKind::NoAnswer, Always}}},
          {"VELM 0 answering VELM-08W, 8 channels, Lights 2.05"}},
+        // Late answers: on a loaded machine one may land just as the next request is sent, which
+        // drops it; a second try finds the module then.
         {"answers 40 ms late",
          "VELM 0 VELM-08W\nVETH 1 VETH_08W\n",
          {{0x10, {sim::FaultKind::Late, Always, 0, 40}}, {0x21, {sim::FaultKind::Late, Always, 0, 40}}},
          {"VELM 0 answering VELM-08W, 8 channels, Lights 2.05", "VETH 1 answering VETH_08W 2.05"},
          2},
-        // Late answers: on a loaded machine one may land just as the next request is sent, which
-        // drops it; a second try finds the module then.
         {"answers later than a probe waits: asked again",
          "VELM 4 VELM-08W\nVEAS 0 VEAS-06\n",
          {{0x14, {sim::FaultKind::Late, Always, 0, 80}}, {0xC0, {sim::FaultKind::Late, Always, 0, 80}}},
