@@ -36,7 +36,7 @@ Exit: 0 done, 1 failed on at least one module, 2 usage error, 3 link unavailable
 )";
 
 struct Globals {
-    std::optional<LinkSpec> link;
+    std::optional<LinkTarget> link;
     int timeoutMs = 0;
     Format format = Format::Text;
     bool quiet = false;
@@ -75,7 +75,7 @@ std::optional<Globals> takeGlobals(const QStringList& args, QString* error) {
             return std::nullopt;
         }
         if (name == QLatin1String("--link")) {
-            globals.link = parseLinkSpec(value);
+            globals.link = parseLinkTarget(value);
             if (!globals.link) {
                 *error = QStringLiteral("--link %1: give tcp:HOST:PORT, serial:DEVICE, hid:PATH or d2xx:DESCRIPTION")
                              .arg(value);
@@ -135,18 +135,18 @@ int run(const QStringList& args, QIODevice& out, QIODevice& err, std::function<b
         return bare.usage(QString(), QStringLiteral("unknown command %1").arg(globals->rest.join(u' ').left(40)));
 
     Report report(globals->format, out, err, globals->quiet);
-    const LinkSpec spec = globals->link ? *globals->link : linkFromSettings(settingsPath());
+    const LinkTarget chosen = globals->link ? *globals->link : linkFromSettings(settingsPath());
     std::unique_ptr<CliLink> link;
     bool linkFailed = false;
     Context context(report, out, err);
-    context.linkSource = spec.source;
+    context.linkSource = chosen.source;
     context.timeoutMs = globals->timeoutMs;
     if (interrupted)
         context.interrupted = std::move(interrupted);
     context.link = [&]() -> CliLink* {
         if (link || linkFailed)
             return link.get();
-        auto opened = std::make_unique<CliLink>(spec);
+        auto opened = std::make_unique<CliLink>(chosen);
         if (globals->verbose)
             opened->exchange().observers().add([&report](const ExchangeEvent& event) {
                 const bool sent = event.kind == ExchangeEvent::Kind::Sent;
@@ -157,7 +157,7 @@ int run(const QStringList& args, QIODevice& out, QIODevice& err, std::function<b
         QString reason;
         if (!opened->open(&reason)) {
             linkFailed = true;
-            report.error(QStringLiteral("link.unavailable"), {{"link", describe(spec)}}, reason);
+            report.error(QStringLiteral("link.unavailable"), {{"link", describe(chosen)}}, reason);
             return nullptr;
         }
         link = std::move(opened);
@@ -165,7 +165,7 @@ int run(const QStringList& args, QIODevice& out, QIODevice& err, std::function<b
     };
     const int exit = command->first(context, command->second);
     if (exit == LinkUnavailable && !report.finished())
-        report.finish({{"link", describe(spec)}, {"exit", exit}}, QString());
+        report.finish({{"link", describe(chosen)}, {"exit", exit}}, QString());
     return exit;
 }
 

@@ -8,18 +8,18 @@
 
 namespace orvalis::cli {
 
-std::optional<LinkSpec> parseLinkSpec(const QString& text) {
+std::optional<LinkTarget> parseLinkTarget(const QString& text) {
     const qsizetype colon = text.indexOf(u':');
     if (colon <= 0 || colon == text.size() - 1)
         return std::nullopt;
     const QString kind = text.left(colon);
     const QString rest = text.mid(colon + 1);
     if (kind == QLatin1String("serial"))
-        return LinkSpec{QStringLiteral("COM"), rest, {}};
+        return LinkTarget{QStringLiteral("COM"), rest, {}};
     if (kind == QLatin1String("hid"))
-        return LinkSpec{QStringLiteral("USB"), rest, {}};
+        return LinkTarget{QStringLiteral("USB"), rest, {}};
     if (kind == QLatin1String("d2xx"))
-        return LinkSpec{QStringLiteral("D2XX"), rest, {}};
+        return LinkTarget{QStringLiteral("D2XX"), rest, {}};
     if (kind == QLatin1String("tcp")) {
         // The port follows the last colon, so a bracket-less IPv6 host still parses.
         const qsizetype portColon = rest.lastIndexOf(u':');
@@ -30,62 +30,62 @@ std::optional<LinkSpec> parseLinkSpec(const QString& text) {
         QString host = rest.left(portColon);
         if (host.startsWith(u'[') && host.endsWith(u']'))
             host = host.mid(1, host.size() - 2);
-        return LinkSpec{QStringLiteral("ETH"), host, QString::number(port)};
+        return LinkTarget{QStringLiteral("ETH"), host, QString::number(port)};
     }
     return std::nullopt;
 }
 
-LinkSpec linkFromSettings(const QString& iniPath) {
+LinkTarget linkFromSettings(const QString& iniPath) {
     const IniFile ini(iniPath);
     const QString connect = QStringLiteral("Connect");
-    LinkSpec spec;
-    spec.source = ini.readString(connect, QStringLiteral("Source"), QString());
-    if (spec.source == QLatin1String("USB"))
-        spec.target = ini.readString(connect, QStringLiteral("PathName"), QString());
-    else if (spec.source == QLatin1String("D2XX"))
-        spec.target = ini.readString(connect, QStringLiteral("DeviceD2XXName"), QString());
-    else if (spec.source == QLatin1String("COM"))
-        spec.target = ini.readString(connect, QStringLiteral("DeviceComName"), QString());
-    else if (spec.source == QLatin1String("ETH")) {
-        spec.target = ini.readString(connect, QStringLiteral("IP"), QString());
-        spec.port = ini.readString(connect, QStringLiteral("Port"), QString());
+    LinkTarget chosen;
+    chosen.source = ini.readString(connect, QStringLiteral("Source"), QString());
+    if (chosen.source == QLatin1String("USB"))
+        chosen.target = ini.readString(connect, QStringLiteral("PathName"), QString());
+    else if (chosen.source == QLatin1String("D2XX"))
+        chosen.target = ini.readString(connect, QStringLiteral("DeviceD2XXName"), QString());
+    else if (chosen.source == QLatin1String("COM"))
+        chosen.target = ini.readString(connect, QStringLiteral("DeviceComName"), QString());
+    else if (chosen.source == QLatin1String("ETH")) {
+        chosen.target = ini.readString(connect, QStringLiteral("IP"), QString());
+        chosen.port = ini.readString(connect, QStringLiteral("Port"), QString());
     } else {
-        spec.source.clear();
+        chosen.source.clear();
     }
-    return spec;
+    return chosen;
 }
 
-QString describe(const LinkSpec& spec) {
-    if (spec.source == QLatin1String("ETH"))
-        return QStringLiteral("tcp:%1:%2").arg(spec.target, spec.port);
-    if (spec.source == QLatin1String("COM"))
-        return QStringLiteral("serial:") + spec.target;
-    if (spec.source == QLatin1String("USB"))
-        return QStringLiteral("hid:") + spec.target;
-    if (spec.source == QLatin1String("D2XX"))
-        return QStringLiteral("d2xx:") + spec.target;
+QString describe(const LinkTarget& chosen) {
+    if (chosen.source == QLatin1String("ETH"))
+        return QStringLiteral("tcp:%1:%2").arg(chosen.target, chosen.port);
+    if (chosen.source == QLatin1String("COM"))
+        return QStringLiteral("serial:") + chosen.target;
+    if (chosen.source == QLatin1String("USB"))
+        return QStringLiteral("hid:") + chosen.target;
+    if (chosen.source == QLatin1String("D2XX"))
+        return QStringLiteral("d2xx:") + chosen.target;
     return QStringLiteral("none");
 }
 
-CliLink::CliLink(const LinkSpec& spec) : spec_(spec) {
+CliLink::CliLink(const LinkTarget& chosen) : link_(chosen) {
     Notifier& notifier = exchange_.notifier();
     notifier.show = [this](const QString& text) { lastMessage_ = text; };
     notifier.polish = [] { return false; };
-    exchange_.Polaczenie = spec.source;
-    if (spec.source == QLatin1String("COM")) {
-        exchange_.PortCOM = spec.target;
-    } else if (spec.source == QLatin1String("ETH")) {
-        exchange_.tcpLink().setRemote(spec.target, spec.port);
-    } else if (spec.source == QLatin1String("USB")) {
+    exchange_.Polaczenie = chosen.source;
+    if (chosen.source == QLatin1String("COM")) {
+        exchange_.PortCOM = chosen.target;
+    } else if (chosen.source == QLatin1String("ETH")) {
+        exchange_.tcpLink().setRemote(chosen.target, chosen.port);
+    } else if (chosen.source == QLatin1String("USB")) {
         usbDevice_ = std::make_unique<USB_HID>(QStringLiteral("Tavelo"));
         usbLink_ = std::make_unique<UsbLink>(
             *usbDevice_,
             [this] {
-                return UsbLink::Target{spec_.target, {}};
+                return UsbLink::Target{link_.target, {}};
             },
             notifier);
         exchange_.setUsbLink(usbLink_.get());
-    } else if (spec.source == QLatin1String("D2XX")) {
+    } else if (chosen.source == QLatin1String("D2XX")) {
         d2xx_ = std::make_unique<D2xxLayer>(notifier, [this] { return d2xxNumber_; });
         exchange_.setD2xxLink(&d2xx_->link());
     }
@@ -101,10 +101,10 @@ bool CliLink::open(QString* reason) {
         // The adapter is found by its description, as the main window finds it at start-up.
         const int count = d2xx_->deviceCount();
         for (int i = 0; i < count && d2xxNumber_ < 0; ++i)
-            if (d2xx_->description(i) == spec_.target)
+            if (d2xx_->description(i) == link_.target)
                 d2xxNumber_ = i;
         if (d2xxNumber_ < 0) {
-            *reason = QStringLiteral("no D2XX adapter \"%1\" (%2)").arg(spec_.target, d2xx_->backendName());
+            *reason = QStringLiteral("no D2XX adapter \"%1\" (%2)").arg(link_.target, d2xx_->backendName());
             return false;
         }
         d2xx_->setBaudRate19200(d2xxNumber_);
@@ -120,7 +120,7 @@ bool CliLink::open(QString* reason) {
     if (why.isEmpty())
         why = lastMessage_;
     if (why.isEmpty())
-        why = QStringLiteral("cannot open %1").arg(describe(spec_));
+        why = QStringLiteral("cannot open %1").arg(describe(link_));
     *reason = why.simplified();
     return false;
 }

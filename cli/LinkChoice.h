@@ -17,7 +17,7 @@ class UsbLink;
 
 namespace orvalis::cli {
 
-struct LinkSpec {
+struct LinkTarget {
     // The exchange's link names: "COM", "ETH", "USB", "D2XX"; empty when none is chosen.
     QString source;
     // COM: the device; ETH: the host; USB: the hidraw path; D2XX: the adapter's description.
@@ -27,26 +27,26 @@ struct LinkSpec {
 };
 
 // tcp:HOST:PORT, serial:DEVICE, hid:PATH, d2xx:DESCRIPTION; nothing for anything else.
-std::optional<LinkSpec> parseLinkSpec(const QString& text);
+std::optional<LinkTarget> parseLinkTarget(const QString& text);
 // The [Connect] section as the main window reads it at start-up.
-LinkSpec linkFromSettings(const QString& iniPath);
-QString describe(const LinkSpec& spec);
+LinkTarget linkFromSettings(const QString& iniPath);
+QString describe(const LinkTarget& chosen);
 
 class CliLink {
 public:
-    explicit CliLink(const LinkSpec& spec);
+    explicit CliLink(const LinkTarget& chosen);
     ~CliLink();
     CliLink(const CliLink&) = delete;
     CliLink& operator=(const CliLink&) = delete;
 
     Exchange& exchange() { return exchange_; }
-    const LinkSpec& spec() const { return spec_; }
+    const LinkTarget& chosen() const { return link_; }
     // Opens the link before the first frame, so a missing port or host is told apart from a
     // silent module. False with the reason the link gave.
     bool open(QString* reason);
 
 private:
-    LinkSpec spec_;
+    LinkTarget link_;
     Exchange exchange_;
     // What the link layer would have shown in a message box.
     QString lastMessage_;

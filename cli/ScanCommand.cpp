@@ -51,7 +51,7 @@ std::optional<std::vector<ScanRow>> runScan(Context& context, const ScanOptions&
     QObject::connect(&scan, &BusScan::linkFailed, [&](const QString& reason) {
         linkFailed = true;
         context.report.error(QStringLiteral("link.unavailable"), {},
-                             reason.isEmpty() ? describe(link->spec()) : reason);
+                             reason.isEmpty() ? describe(link->chosen()) : reason);
     });
     if (reportRows)
         QObject::connect(&scan, &BusScan::rowFound, [&](const ScanRow& row) {
