@@ -19,7 +19,7 @@ const char* const Help = R"(usage: orvalis-cli [global options] COMMAND [argumen
 Commands:
   scan                              find the modules on the bus
   identify FAMILY N                 identify module N of FAMILY
-  status velm N [--watch MS]        outputs, inputs and voltage of a relay module
+  status FAMILY N [--watch MS]      what the module's page shows live
   set velm N out.K=on|off           switch an output; blind.B=up|down|stop moves a blind
   fw check FILE [--usb]             check a HEX file and show its address map (no link)
   fw flash FAMILY N[,M,...] FILE    program modules one after another

@@ -89,4 +89,28 @@ std::optional<int> moduleNumber(const scan::Family& family, const QString& text)
     return boundedNumber(text, 0, family.maxNumber);
 }
 
+int unknownFamilyUsage(const Context& context, const QString& command, const QString& name) {
+    return context.usage(command, QStringLiteral("unknown family %1 (%2)").arg(name, familyNames()));
+}
+
+int moduleNumberUsage(const Context& context, const QString& command, const scan::Family& family) {
+    return context.usage(
+        command, QStringLiteral("module numbers of %1 are 0 … %2").arg(QLatin1String(family.name)).arg(family.maxNumber));
+}
+
+std::optional<ModuleArg> moduleArg(const Context& context, const QString& command, const QString& family,
+                                   const QString& number, int* exit) {
+    const scan::Family* named = familyNamed(family);
+    if (!named) {
+        *exit = unknownFamilyUsage(context, command, family);
+        return std::nullopt;
+    }
+    const auto checked = moduleNumber(*named, number);
+    if (!checked) {
+        *exit = moduleNumberUsage(context, command, *named);
+        return std::nullopt;
+    }
+    return ModuleArg{named, *checked};
+}
+
 } // namespace orvalis::cli

@@ -70,6 +70,17 @@ const scan::Family* familyNamed(const QString& name);
 // The module numbers of a family: 0 … 16, or 0 for a family at one fixed address byte.
 std::optional<int> moduleNumber(const scan::Family& family, const QString& text);
 QString familyNames();
+// The usage errors for a family name nobody knows and a module number out of the family's range.
+int unknownFamilyUsage(const Context& context, const QString& command, const QString& name);
+int moduleNumberUsage(const Context& context, const QString& command, const scan::Family& family);
+
+// A command line's FAMILY N; nothing, with `exit` set to the usage error, when either is wrong.
+struct ModuleArg {
+    const scan::Family* family;
+    int number;
+};
+std::optional<ModuleArg> moduleArg(const Context& context, const QString& command, const QString& family,
+                                   const QString& number, int* exit);
 // A whole number within [min, max].
 std::optional<int> boundedNumber(const QString& text, int min, int max);
 

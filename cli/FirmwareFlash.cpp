@@ -203,13 +203,10 @@ int firmwareFlashCommand(Context& context, const QStringList& args) {
     Job job;
     job.family = familyNamed(parsed->positional[0]);
     if (!job.family)
-        return context.usage(command,
-                             QStringLiteral("unknown family %1 (%2)").arg(parsed->positional[0], familyNames()));
+        return unknownFamilyUsage(context, command, parsed->positional[0]);
     const auto numbers = moduleList(*job.family, parsed->positional[1]);
     if (!numbers)
-        return context.usage(command, QStringLiteral("module numbers of %1 are 0 … %2")
-                                          .arg(QLatin1String(job.family->name))
-                                          .arg(job.family->maxNumber));
+        return moduleNumberUsage(context, command, *job.family);
     job.numbers = *numbers;
     job.file = parsed->positional[2];
     job.continueOnError = parsed->has(QStringLiteral("--continue-on-error"));

@@ -116,24 +116,20 @@ int identifyCommand(Context& context, const QStringList& args) {
     const auto parsed = commandArgs(context, {"identify", IdentifyHelp, {}, {}, 2, "give FAMILY N"}, args, &exit);
     if (!parsed)
         return exit;
-    const scan::Family* family = familyNamed(parsed->positional[0]);
-    if (!family)
-        return context.usage(command,
-                             QStringLiteral("unknown family %1 (%2)").arg(parsed->positional[0], familyNames()));
-    const auto number = moduleNumber(*family, parsed->positional[1]);
-    if (!number)
-        return context.usage(
-            command,
-            QStringLiteral("module numbers of %1 are 0 … %2").arg(QLatin1String(family->name)).arg(family->maxNumber));
+    const auto target = moduleArg(context, command, parsed->positional[0], parsed->positional[1], &exit);
+    if (!target)
+        return exit;
+    const scan::Family* family = target->family;
+    const int number = target->number;
 
     ScanOptions options;
     options.families = QStringList{QLatin1String(family->name)};
-    options.firstNumber = options.lastNumber = *number;
+    options.firstNumber = options.lastNumber = number;
     options.probeTimeoutMs = context.timeoutMs;
     const auto rows = runScan(context, options, false);
     if (!rows)
         return LinkUnavailable;
-    const QJsonObject module = moduleFields(QLatin1String(family->name), *number);
+    const QJsonObject module = moduleFields(QLatin1String(family->name), number);
     if (rows->empty()) {
         context.report.error(QStringLiteral("module.silent"), module, QStringLiteral("no answer"));
         context.report.finish(module, QString());

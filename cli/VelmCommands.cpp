@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "LinkChoice.h"
+#include "StatusReaders.h"
 
 #include "modules/velm/VelmFrames.h"
 
@@ -9,19 +10,11 @@ namespace orvalis::cli {
 
 namespace {
 
-const char* const StatusHelp = R"(usage: orvalis-cli status velm N [--watch MS]
-
-Reads module N's outputs, inputs, supply voltage (and analog input, blind positions) as the
-VELM page shows them. --watch repeats every MS milliseconds until Ctrl+C.
-)";
-
 const char* const SetHelp = R"(usage: orvalis-cli set velm N out.K=on|off
        orvalis-cli set velm N blind.B=up|down|stop
 
 Switches output K (1 … channels) or moves blind B (1 … 4) of module N, as the VELM page does.
 )";
-
-constexpr int WatchSliceMs = 100;
 
 // The module's variant figures that every VELM request needs.
 struct Velm {
@@ -31,29 +24,16 @@ struct Velm {
     QJsonObject module;
 };
 
-Request timed(Request request, const Context& context) {
-    if (context.timeoutMs > 0)
-        request.timeout = context.timeoutMs;
-    return request;
-}
-
 // Parses "velm N"; a usage error for another family.
 std::optional<int> velmNumber(Context& context, const QString& command, const QStringList& positional, int* exit) {
-    const scan::Family* family = positional.isEmpty() ? nullptr : familyNamed(positional[0]);
-    if (!family) {
-        *exit = context.usage(command, QStringLiteral("give a family (%1)").arg(familyNames()));
+    const auto module = moduleArg(context, command, positional[0], positional[1], exit);
+    if (!module)
         return std::nullopt;
-    }
-    if (QLatin1String(family->name) != QLatin1String("VELM")) {
+    if (QLatin1String(module->family->name) != QLatin1String("VELM")) {
         *exit = context.usage(command, QStringLiteral("%1 is for VELM modules only").arg(command));
         return std::nullopt;
     }
-    const auto number = positional.size() >= 2 ? moduleNumber(*family, positional[1]) : std::nullopt;
-    if (!number) {
-        *exit = context.usage(command, QStringLiteral("module numbers of VELM are 0 … 16"));
-        return std::nullopt;
-    }
-    return number;
+    return module->number;
 }
 
 // The version answer first, as the page's Connect: its channel count shapes every other frame.
@@ -61,10 +41,9 @@ std::optional<Velm> connect(Context& context, Exchange& exchange, int number) {
     Velm velm;
     velm.number = number;
     velm.module = moduleFields(QStringLiteral("VELM"), number);
-    const Reply reply = ask(exchange, timed(velm::versionRead(number), context));
-    const auto version = reply.answered() ? velm::decodeVersion(reply.bytes) : std::nullopt;
+    const auto version = askDecoded(exchange, timed(velm::versionRead(number), context), velm::decodeVersion);
     if (!version) {
-        context.report.error(QStringLiteral("module.silent"), velm.module, QStringLiteral("no identification answer"));
+        reportSilent(context, velm.module, QStringLiteral("identification"));
         return std::nullopt;
     }
     velm.version = *version;
@@ -90,10 +69,11 @@ QString bitText(uint16_t mask, int count) {
 // One status reading; false when the module did not answer.
 bool readStatus(Context& context, Exchange& exchange, const Velm& velm) {
     const int channels = velm.version.channelCount;
-    const Reply reply = ask(exchange, timed(velm::relayStatus(velm.number, channels, velm.analog), context));
-    const auto relays = reply.answered() ? velm::decodeRelayStatus(reply.bytes, channels, velm.analog) : std::nullopt;
+    const auto relays =
+        askDecoded(exchange, timed(velm::relayStatus(velm.number, channels, velm.analog), context),
+                   [&](std::span<const uint8_t> bytes) { return velm::decodeRelayStatus(bytes, channels, velm.analog); });
     if (!relays) {
-        context.report.error(QStringLiteral("module.silent"), velm.module, QStringLiteral("no relay status answer"));
+        reportSilent(context, velm.module, QStringLiteral("relay status"));
         return false;
     }
     QJsonObject fields = velm.module;
@@ -108,9 +88,10 @@ bool readStatus(Context& context, Exchange& exchange, const Velm& velm) {
                        .arg(bitText(relays->outputs, shown), bitText(relays->inputs, shown),
                             velm::voltageText(relays->voltageWord, relays->analog, QLocale::c()));
     if (velm::outputsModeOf(velm.version.modeByte) != QLatin1String(velm::LightsMode)) {
-        const Reply blindReply = ask(exchange, timed(velm::blindStatus(velm.number, channels), context));
-        if (const auto blinds =
-                blindReply.answered() ? velm::decodeBlindStatus(blindReply.bytes, channels) : std::nullopt) {
+        const auto blinds =
+            askDecoded(exchange, timed(velm::blindStatus(velm.number, channels), context),
+                       [&](std::span<const uint8_t> bytes) { return velm::decodeBlindStatus(bytes, channels); });
+        if (blinds) {
             QJsonArray positions;
             QStringList words;
             for (uint8_t position : blinds->positions) {
@@ -130,44 +111,11 @@ bool readStatus(Context& context, Exchange& exchange, const Velm& velm) {
 
 } // namespace
 
-int statusCommand(Context& context, const QStringList& args) {
-    const QString command = QStringLiteral("status");
-    int exit = UsageError;
-    const auto parsed = commandArgs(context, {"status", StatusHelp, {}, {"--watch"}, 2, "give velm N"}, args, &exit);
-    if (!parsed)
-        return exit;
-    const auto number = velmNumber(context, command, parsed->positional, &exit);
-    if (!number)
-        return exit;
-    std::optional<int> watchMs;
-    if (parsed->has(QStringLiteral("--watch"))) {
-        watchMs = boundedNumber(parsed->value(QStringLiteral("--watch")), 100, 3600 * 1000);
-        if (!watchMs)
-            return context.usage(command, QStringLiteral("--watch takes 100 … 3600000 ms"));
-    }
-    CliLink* link = context.link();
-    if (!link)
-        return LinkUnavailable;
-    Exchange& exchange = link->exchange();
-    const auto velm = connect(context, exchange, *number);
-    int readings = 0;
-    bool ok = velm.has_value();
-    while (ok) {
-        ok = readStatus(context, exchange, *velm);
-        readings += ok ? 1 : 0;
-        if (!watchMs)
-            break;
-        // In slices, so that Ctrl+C ends a long pause at once.
-        for (int waited = 0; waited < *watchMs && !context.interrupted(); waited += WatchSliceMs)
-            exchange.Delayms(std::min(WatchSliceMs, *watchMs - waited));
-        if (context.interrupted())
-            break;
-    }
-    QJsonObject summary = moduleFields(QStringLiteral("VELM"), *number);
-    summary.insert(QStringLiteral("readings"), readings);
-    summary.insert(QStringLiteral("ok"), ok);
-    context.report.finish(summary, QString());
-    return ok ? Done : ModuleFailed;
+std::optional<StatusReading> openVelmStatus(Context& context, Exchange& exchange, int number) {
+    const auto velm = connect(context, exchange, number);
+    if (!velm)
+        return std::nullopt;
+    return [&context, &exchange, velm = *velm] { return readStatus(context, exchange, velm); };
 }
 
 int setCommand(Context& context, const QStringList& args) {

@@ -67,6 +67,15 @@ Reply ask(Exchange& exchange, const Request& request);
 constexpr int WrongCommandTries = 50;
 Reply askUntilCommand(Exchange& exchange, const Request& request, int tries = WrongCommandTries);
 
+// Asks, then decodes what the module answered with `decode` (a function of the answer's bytes
+// returning an optional); nothing when it did not answer or the decoder refused the bytes.
+template <class Decode>
+auto askDecoded(Exchange& exchange, const Request& request, Decode decode)
+    -> decltype(decode(std::span<const uint8_t>{})) {
+    const Reply reply = ask(exchange, request);
+    return reply.answered() ? decode(reply.bytes) : std::nullopt;
+}
+
 // Marks one command handler. When the outermost handler returns the serial port closes, so a
 // handler that runs another (Connect runs Status) keeps the port open until both are done, and
 // the next COM send opens it again. A page that also ends each command with a TCP disconnect

@@ -2,6 +2,7 @@
 // the exit code and the commands the bus received.
 
 #include "CliFixture.h"
+#include "VednModel.h"
 #include "firmware/HexLines.h"
 
 #include "app/SettingsPath.h"
@@ -15,7 +16,11 @@ namespace {
 
 constexpr const char* Bus = "VELM 0 VELM-08W fw=2.05\n"
                             "VELM 1 VELM-06WD mode=blinds1 fw=2.10\n"
-                            "VEAS 2 VEAS-06 fw=1.07\n";
+                            "VEAS 2 VEAS-06 fw=1.07\n"
+                            "VETH 1 VETH_02GD\n"
+                            "VECK 1 VECK-06L\n"
+                            "VEXC 0 VEXC\n"
+                            "VEWP 0 VEWP-20ED count=2\n";
 
 struct Transcript {
     const char* line;
@@ -64,7 +69,17 @@ TEST_F(CliTranscripts, CommandLineGivesItsOutputExitCodeAndFrames) {
         {"set velm 0 out.3=maybe", "", 2, {}, "out.3=maybe"},
         {"set velm 1 blind.2=down", "VELM 1: blind.2=down\n", 0, {0x00, 0x05}},
         {"set velm 0 blind.1=up", "", 1, {0x00, 0x04}, "module.silent"},
-        {"status veas 2", "", 2, {}, "status is for VELM modules only"},
+        {"set veas 2 out.1=on", "", 2, {}, "set is for VELM modules only"},
+        {"status veth 1", "VETH 1: 1 21.3°C set 21.5°C off; 2 21.3°C set 21.5°C off\n", 0, {0x00, 0x03}},
+        {"status veck 1", "VECK 1: 1 21.3°C; 2 21.3°C; 3 21.3°C; 4 21.3°C; 5 21.3°C; 6 21.3°C\n", 0, {0x00, 0x01}},
+        {"status veas 2", "VEAS 2: VIN 12.25 V VBAT 12.99 V temperature 21.5°C\n", 0, {0x00, 0x05, 0x23}},
+        {"status vexc 0", "VEXC: RCE 412.07; on when the RCE is higher than 500; every 15 min; on error off\n", 0,
+         {0x01, 0x03}},
+        {"status vewp 0", "VEWP-20ED v2.05: 2 sensor(s); 1 Temp: 21.5    Hum: 50; 2 Temp: 21.5    Hum: 50\n", 0,
+         {0x00, 0x01, 0x03, 0x03}},
+        {"status veth 5", "", 1, {0x00}, "module.silent: no identification answer"},
+        {"status vewp 1", "", 2, {}, "module numbers of VEWP are 0 … 0"},
+        {"status frob 1", "", 2, {}, "unknown family frob"},
         {"-q scan --families velm,veas --last 3",
          "VELM 0\t0x10\tVELM-08W, 8 channels, Lights\t2.05\tanswering\n"
          "VELM 1\t0x11\tVELM-06WD, 6 channels, Blinds1\t2.10\tanswering\n"
@@ -129,6 +144,22 @@ TEST_F(CliTranscripts, StatusShowsWhatTheModuleReports) {
     EXPECT_TRUE(relays.out.startsWith(QStringLiteral("VELM 0: out 00100000 in 00000000 VIN: ")))
         << qPrintable(relays.out);
     EXPECT_EQ(relays.commands, (std::vector<uint8_t>{0x00, 0x03}));
+}
+
+// The VEDN shares its address byte with the VEWP, so it has a bus of its own.
+TEST_F(CliFixture, VednStatusReadsBothChannelNames) {
+    serve("VEDN 0 VEDN\n");
+    auto* vedn = dynamic_cast<sim::VednModel*>(bus.module(0x50));
+    ASSERT_NE(vedn, nullptr);
+    vedn->setNameField(0, "Kuchnia");
+    const CliRun run = cli(QStringLiteral("--format jsonl status vedn 0"));
+    EXPECT_EQ(run.exit, 0);
+    const QJsonObject status = QJsonDocument::fromJson(run.out.section(u'\n', 0, 0).toUtf8()).object();
+    const QJsonArray names = status.value("names").toArray();
+    ASSERT_EQ(names.size(), 2) << qPrintable(run.out);
+    EXPECT_EQ(names[0].toString(), QStringLiteral("Kuchnia"));
+    EXPECT_EQ(names[1].toString(), QStringLiteral("Kanal 2"));
+    EXPECT_EQ(run.commands, (std::vector<uint8_t>{0x03, 0x03}));
 }
 
 TEST_F(CliTranscripts, LinkComesFromTheOptionOrTheToolsSettings) {
