@@ -34,6 +34,10 @@ CliRun CliFixture::cli(const QString& line, std::function<bool()> interrupted, b
     QStringList args = line.split(u' ', Qt::SkipEmptyParts);
     if (withLink)
         args = linkOption().split(u' ') + args;
+    return cliArgs(args, std::move(interrupted));
+}
+
+CliRun CliFixture::cliArgs(const QStringList& args, std::function<bool()> interrupted) {
     QBuffer out;
     QBuffer err;
     out.open(QIODevice::WriteOnly);

@@ -29,6 +29,8 @@ protected:
     void serve(const char* busText);
     // Runs the command line with --link pointing at the bus (unless `withLink` is false).
     CliRun cli(const QString& line, std::function<bool()> interrupted = {}, bool withLink = true);
+    // The same with the arguments as given, for a value with spaces in it; no --link is added.
+    CliRun cliArgs(const QStringList& args, std::function<bool()> interrupted = {});
     QString linkOption() const;
     // A file in the scratch folder.
     QString writeFile(const QString& name, const QByteArray& bytes);
