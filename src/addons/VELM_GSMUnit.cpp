@@ -1,6 +1,7 @@
 #include "VELM_GSMUnit.h"
 
 #include "addons/GSMSuplaUnit.h"
+#include "addons/GsmControls.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/KeyFilter.h"
@@ -97,47 +98,24 @@ TGSMForm::TGSMForm(QWidget* parent) : Page("GSMForm", parent) {
 }
 
 void TGSMForm::buildPinAndNumbers() {
-    PINGroupBox = place(new QGroupBox(QStringLiteral("PIN"), this), QStringLiteral("PINGroupBox"), {12, 8, 440, 60});
-    PINEdit = edit(PINGroupBox, QStringLiteral("PINEdit"), {12, 24, 80, 26}, PinLength);
+    GsmPinGroup::operator=(buildPinGroup(this));
     acceptPhoneCharacters(PINEdit);
-    ReadPINButton = button(PINGroupBox, "Read", QStringLiteral("ReadPINButton"), {240, 23, 90, 28});
-    WritePINButton = button(PINGroupBox, "Save", QStringLiteral("WritePINButton"), {336, 23, 90, 28});
     connect(ReadPINButton, &QPushButton::clicked, this, &TGSMForm::ReadPINButtonClick);
     connect(WritePINButton, &QPushButton::clicked, this, &TGSMForm::WritePINButtonClick);
 
     Numery = place(new QGroupBox(QStringLiteral("Numbers"), this), QStringLiteral("Numery"), {12, 76, 440, 190});
-    for (int i = 0; i < NumberSlots; ++i) {
-        const int k = i + 1;
-        const int top = 24 + i * 32;
-        place(new QLabel(QStringLiteral("%1.").arg(k), Numery), numbered("Row", k, "Label"), {12, top + 4, 20, 18});
-        NumberEdit[i] = edit(Numery, numbered("NumberEdit", k), {34, top, 170, 26}, NumberField);
-        acceptPhoneCharacters(NumberEdit[i]);
-        MessBox[i] = place(new QCheckBox(Numery), numbered("Mess", k, "Box"), {212, top + 4, 20, 20});
-        ReadNumberButton[i] = button(Numery, "Read", numbered("ReadNumber", k, "Button"), {240, top - 1, 90, 28});
-        WriteNumberButton[i] = button(Numery, "Save", numbered("WriteNumber", k, "Button"), {336, top - 1, 90, 28});
-        connect(ReadNumberButton[i], &QPushButton::clicked, this, [this, i] { ReadNumberButtonClick(i); });
-        connect(WriteNumberButton[i], &QPushButton::clicked, this, [this, i] { WriteNumberButtonClick(i); });
-    }
+    Numbers = std::make_unique<GsmNumberRows>(
+        Numery, "Mess", NumberField, [this](int slot) { ReadNumberButtonClick(slot); },
+        [this](int slot) { WriteNumberButtonClick(slot); });
+    for (QLineEdit* number : Numbers->NumberEdit)
+        acceptPhoneCharacters(number);
 }
 
 void TGSMForm::buildStatus() {
-    StatusGSMGroupBox = place(new QGroupBox(QStringLiteral("Status GSM"), this), QStringLiteral("StatusGSMGroupBox"),
-                              {12, 274, 440, 124});
-    const char* const captions[] = {"Status: ", "CSQ: ", "Supla:"};
-    QLabel** values[] = {&StatusGSMLabel, &CSQLabel, &SuplaLabel};
-    const char* const names[] = {"StatusGSMLabel", "CSQLabel", "SuplaLabel"};
-    for (int i = 0; i < 3; ++i) {
-        const int top = 24 + i * 22;
-        auto* caption = new QLabel(QString::fromLatin1(captions[i]), StatusGSMGroupBox);
-        caption->setGeometry(12, top, 52, 18);
-        *values[i] = place(new QLabel(StatusGSMGroupBox), QString::fromLatin1(names[i]), {66, top, 120, 18});
-    }
-    UseGSMCheckBox = place(new QCheckBox(QStringLiteral("Use GSM"), StatusGSMGroupBox),
-                           QStringLiteral("UseGSMCheckBox"), {196, 22, 230, 20});
-    AllNumbersAccessBox = place(new QCheckBox(QStringLiteral("All access"), StatusGSMGroupBox),
-                                QStringLiteral("AllNumbersAccessBox"), {196, 46, 230, 20});
-    ReadStatusGSMButton = button(StatusGSMGroupBox, "Read", QStringLiteral("ReadStatusGSMButton"), {12, 88, 90, 28});
-    WriteUseGSMButton = button(StatusGSMGroupBox, "Save", QStringLiteral("WriteUseGSMButton"), {108, 88, 90, 28});
+    GsmStatusGroup::operator=(buildStatusGroup(this, {12, 274, 440, 124}, 88));
+    auto* caption = new QLabel(QStringLiteral("Supla:"), StatusGSMGroupBox);
+    caption->setGeometry(12, 68, 52, 18);
+    SuplaLabel = place(new QLabel(StatusGSMGroupBox), QStringLiteral("SuplaLabel"), {66, 68, 120, 18});
     SuplaConfigButton =
         button(StatusGSMGroupBox, "Supla configuration", QStringLiteral("SuplaConfigButton"), {236, 88, 190, 28});
     connect(ReadStatusGSMButton, &QPushButton::clicked, this, &TGSMForm::ReadStatusGSMButtonClick);
@@ -216,8 +194,7 @@ uint8_t TGSMForm::address() {
 }
 
 void TGSMForm::FormShow() {
-    for (QLineEdit* number : NumberEdit)
-        number->clear();
+    Numbers->clearEdits();
     PINEdit->clear();
     StatusGSMLabel->clear();
     SuplaLabel->clear();
@@ -293,39 +270,24 @@ void TGSMForm::ReadPINButtonClick() {
 
 void TGSMForm::WritePINButtonClick() {
     const HandlerScope scope = handler();
-    if (PINEdit->text().size() < PinLength) {
-        showMessage(QStringLiteral("Za mało znaków w polu PIN"));
+    if (!pinComplete(PINEdit))
         return;
-    }
     if (!ask(writePin(address(), PINEdit->text())).answered())
         showNoCommunication();
 }
 
 void TGSMForm::ReadNumberButtonClick(int slot) {
     const HandlerScope scope = handler();
-    NumberEdit[size_t(slot)]->clear();
-    MessBox[size_t(slot)]->setChecked(false);
-    const Reply reply = ask(readNumber(address(), slot));
-    const auto entry = reply.answered() ? decodeNumber(reply.bytes) : std::nullopt;
-    if (!entry)
-        return;
-    setTextUncut(NumberEdit[size_t(slot)], entry->number);
-    MessBox[size_t(slot)]->setChecked(entry->message);
+    Numbers->clear(slot);
+    Numbers->show(slot, ask(readNumber(address(), slot)));
 }
 
 void TGSMForm::WriteNumberButtonClick(int slot) {
     const HandlerScope scope = handler();
-    QLineEdit* number = NumberEdit[size_t(slot)];
-    // Also refuses a second Save of the confirmation "Save OK", which is shorter.
-    if (number->text().size() < MinNumberLength) {
-        showMessage(QStringLiteral("Wrong number %1").arg(slot + 1));
+    const auto number = Numbers->numberToWrite(slot);
+    if (!number)
         return;
-    }
-    if (!ask(writeNumber(address(), slot, number->text(), MessBox[size_t(slot)]->isChecked())).answered()) {
-        showNoCommunication();
-        return;
-    }
-    number->setText(QStringLiteral("Save OK"));
+    Numbers->reportWrite(slot, ask(writeNumber(address(), slot, *number, Numbers->message(slot))).answered());
 }
 
 void TGSMForm::SuplaConfigButtonClick() { showModal(forms().GSMSuplaForm); }
@@ -337,8 +299,7 @@ void TGSMForm::ReadStatusGSMButtonClick() {
     if (!status)
         return;
     UseGSMCheckBox->setChecked(status->useGsm);
-    StatusGSMLabel->setText(statusText(status->modemBits, status->simErrorBits));
-    CSQLabel->setText(QString::number(status->signalQuality));
+    showModem(status->modemBits, status->simErrorBits, status->signalQuality);
     AllNumbersAccessBox->setChecked(status->allNumbersAccess);
     if (const auto supla = suplaText(status->suplaFlags, status->suplaState))
         SuplaLabel->setText(*supla);
@@ -478,10 +439,7 @@ void TGSMForm::restoreDefaults() {
     PINEdit->setText(QStringLiteral("6284"));
     UseGSMCheckBox->setChecked(false);
     AllNumbersAccessBox->setChecked(false);
-    for (int i = 0; i < NumberSlots; ++i) {
-        NumberEdit[size_t(i)]->setText(QString(9, QChar(u'1' + i)));
-        MessBox[size_t(i)]->setChecked(false);
-    }
+    Numbers->setDefaults();
     for (QComboBox* box : CLIPOUTBox)
         box->setCurrentIndex(0);
     for (QComboBox* box : CLIPBLBox)

@@ -4,11 +4,14 @@
 // ALARM input. It has no module number of its own: it addresses the module chosen on the VELM
 // page and takes the channel count, output mode and channel names from there.
 
+#include "GsmControls.h"
 #include "GsmFrames.h"
+#include "GsmNumberRows.h"
 #include "app/page/Page.h"
 
 #include <QHash>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -21,31 +24,19 @@ class QRadioButton;
 
 namespace orvalis {
 
-class TGSMForm : public Page {
+// PINGroupBox, PINEdit, ReadPINButton, WritePINButton and the status group's controls
+// (StatusGSMLabel, CSQLabel, UseGSMCheckBox, …) come with the shared groups.
+class TGSMForm : public Page, public GsmPinGroup, public GsmStatusGroup {
     Q_OBJECT
 public:
     explicit TGSMForm(QWidget* parent = nullptr);
 
-    QGroupBox* PINGroupBox;
-    QLineEdit* PINEdit;
-    QPushButton* ReadPINButton;
-    QPushButton* WritePINButton;
-
     QGroupBox* Numery;
-    // Slots 0 … 4 at index 0 … 4: NumberEdit1, Mess1Box, ReadNumber1Button, WriteNumber1Button, …
-    std::array<QLineEdit*, gsm::NumberSlots> NumberEdit;
-    std::array<QCheckBox*, gsm::NumberSlots> MessBox;
-    std::array<QPushButton*, gsm::NumberSlots> ReadNumberButton;
-    std::array<QPushButton*, gsm::NumberSlots> WriteNumberButton;
+    // Slots 0 … 4: NumberEdit1 … NumberEdit5, Mess1Box … Mess5Box and their buttons.
+    std::unique_ptr<GsmNumberRows> Numbers;
 
-    QGroupBox* StatusGSMGroupBox;
-    QLabel* StatusGSMLabel;
-    QLabel* CSQLabel;
+    // In the status group, under CSQ.
     QLabel* SuplaLabel;
-    QCheckBox* UseGSMCheckBox;
-    QCheckBox* AllNumbersAccessBox;
-    QPushButton* ReadStatusGSMButton;
-    QPushButton* WriteUseGSMButton;
     // Opens the GSM Supla/GPRS page.
     QPushButton* SuplaConfigButton;
 

@@ -157,11 +157,11 @@ TEST_F(GsmPage, ShowFillsTheControlsFromTheModule) {
     g.setAlarm(2, 30);
     reopen(0);
 
-    EXPECT_EQ(page->NumberEdit[0]->text(), "+48600100200");
-    EXPECT_TRUE(page->MessBox[0]->isChecked());
-    EXPECT_EQ(page->NumberEdit[3]->text(), "1234") << "zero bytes add nothing";
-    EXPECT_FALSE(page->MessBox[3]->isChecked());
-    EXPECT_EQ(page->NumberEdit[4]->text(), "");
+    EXPECT_EQ(page->Numbers->NumberEdit[0]->text(), "+48600100200");
+    EXPECT_TRUE(page->Numbers->MessageBox[0]->isChecked());
+    EXPECT_EQ(page->Numbers->NumberEdit[3]->text(), "1234") << "zero bytes add nothing";
+    EXPECT_FALSE(page->Numbers->MessageBox[3]->isChecked());
+    EXPECT_EQ(page->Numbers->NumberEdit[4]->text(), "");
     EXPECT_EQ(page->PINEdit->text(), "4321");
     EXPECT_EQ(page->StatusGSMLabel->text(), "Online");
     EXPECT_EQ(page->CSQLabel->text(), "17");
@@ -202,9 +202,9 @@ TEST_F(GsmPage, EachWriteSendsItsBytes) {
          {0x10, 0x33, 8, '1', '3', '5', '7'}},
         {"number 3 with its message flag",
          [&] {
-             page->NumberEdit[2]->setText("+48123456");
-             page->MessBox[2]->setChecked(true);
-             page->WriteNumberButton[2]->click();
+             page->Numbers->NumberEdit[2]->setText("+48123456");
+             page->Numbers->MessageBox[2]->setChecked(true);
+             page->Numbers->WriteNumberButton[2]->click();
          },
          withField({0x10, 0x31, 22, 2}, "+48123456", 16, {1})},
         {"GSM use",
@@ -257,7 +257,7 @@ TEST_F(GsmPage, EachWriteSendsItsBytes) {
     EXPECT_EQ(gsm().clipOutputs()[1], 0x85);
     EXPECT_EQ(gsm().sms(3).left(7), "\x8Cwiat\xB3o");
     EXPECT_EQ(page->SMSEdit->text(), "Save OK");
-    EXPECT_EQ(page->NumberEdit[2]->text(), "Save OK");
+    EXPECT_EQ(page->Numbers->NumberEdit[2]->text(), "Save OK");
 
     // Blinds on a blind module.
     reopen(2);
@@ -285,8 +285,8 @@ TEST_F(GsmPage, RefusedInputSendsNothing) {
     const Case cases[] = {
         {"number of 7 characters",
          [&] {
-             page->NumberEdit[1]->setText("1234567");
-             page->WriteNumberButton[1]->click();
+             page->Numbers->NumberEdit[1]->setText("1234567");
+             page->Numbers->WriteNumberButton[1]->click();
          },
          "Wrong number 2"},
         {"PIN of 3 characters",
@@ -324,14 +324,14 @@ TEST_F(GsmPage, RefusedInputSendsNothing) {
         EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
     }
     EXPECT_EQ(page->TimeEdit->text(), "5") << "nothing typed is cleared";
-    EXPECT_EQ(page->NumberEdit[1]->text(), "1234567");
+    EXPECT_EQ(page->Numbers->NumberEdit[1]->text(), "1234567");
 
     // "Save OK" in a number edit is refused by the same rule.
-    page->NumberEdit[0]->setText("123456789");
-    page->WriteNumberButton[0]->click();
+    page->Numbers->NumberEdit[0]->setText("123456789");
+    page->Numbers->WriteNumberButton[0]->click();
     dialogs.messages.clear();
     clearLog();
-    page->WriteNumberButton[0]->click();
+    page->Numbers->WriteNumberButton[0]->click();
     EXPECT_TRUE(requests().empty());
     EXPECT_EQ(dialogs.texts(), QStringList{"Wrong number 1"});
 }
@@ -339,7 +339,7 @@ TEST_F(GsmPage, RefusedInputSendsNothing) {
 TEST_F(GsmPage, SilenceAndShortAnswers) {
     open(0);
     page->PINEdit->setText("1234");
-    page->NumberEdit[0]->setText("123456789");
+    page->Numbers->NumberEdit[0]->setText("123456789");
     struct Case {
         const char* what;
         QPushButton* button;
@@ -347,7 +347,7 @@ TEST_F(GsmPage, SilenceAndShortAnswers) {
     };
     const Case cases[] = {
         {"write PIN", page->WritePINButton, "Brak komunikacji"},
-        {"write number", page->WriteNumberButton[0], "Brak komunikacji"},
+        {"write number", page->Numbers->WriteNumberButton[0], "Brak komunikacji"},
         {"write use", page->WriteUseGSMButton, "Brak komunikacji"},
         {"write SMS", page->WriteSMSButton, "Brak komunikacji"},
         {"write CLIP outputs", page->WriteClipButton, nullptr},
@@ -374,9 +374,9 @@ TEST_F(GsmPage, SilenceAndShortAnswers) {
     gsm().setNumber(0, "+48111222333", 1);
     gsm().setClipOutputs(0xFF, 0xFF);
     bus.faults().set(0x10, {sim::FaultKind::CutShort, 1, 2});
-    page->ReadNumberButton[0]->click();
-    EXPECT_EQ(page->NumberEdit[0]->text(), "");
-    EXPECT_FALSE(page->MessBox[0]->isChecked());
+    page->Numbers->ReadNumberButton[0]->click();
+    EXPECT_EQ(page->Numbers->NumberEdit[0]->text(), "");
+    EXPECT_FALSE(page->Numbers->MessageBox[0]->isChecked());
     bus.faults().set(0x10, {sim::FaultKind::CutShort, 1, 2});
     page->ReadClipButton->click();
     EXPECT_EQ(page->CLIPOUTBox[0]->currentIndex(), 0);
@@ -463,7 +463,7 @@ TEST_F(GsmPage, WhatEachCommandShutsAfterIt) {
 
 TEST_F(GsmPage, WriteSmsAloneDisconnectsTcp) {
     open(0);
-    page->ReadNumberButton[0]->click();
+    page->Numbers->ReadNumberButton[0]->click();
     EXPECT_TRUE(forms().Form1->TCPIP->isOpen());
     chooseSms(0);
     page->SMSEdit->setText("ON1");
@@ -509,19 +509,19 @@ TEST_P(GsmPageLanguage, CaptionsListAndConfirmation) {
 
 TEST_F(GsmPage, CtrlDWritesTheFactorySettings) {
     open(5); // relays, 4 channels
-    page->MessBox[1]->setChecked(true);
+    page->Numbers->MessageBox[1]->setChecked(true);
     page->SMSComboBox->setCurrentIndex(2); // slot 3, chosen without reading its word
 
-    QTest::keyClick(page->NumberEdit[0], Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(page->Numbers->NumberEdit[0], Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(dialogs.questions.isEmpty()) << "exactly Ctrl";
 
     dialogs.answerNextQuestion(false);
-    QTest::keyClick(page->NumberEdit[0], Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(page->Numbers->NumberEdit[0], Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(dialogs.questions, QStringList{"Default dettings?"});
     EXPECT_TRUE(requests().empty());
 
     dialogs.answerNextQuestion(true);
-    QTest::keyClick(page->NumberEdit[0], Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(page->Numbers->NumberEdit[0], Qt::Key_D, Qt::ControlModifier);
     Bytes expected{0x33, 0x31, 0x31, 0x31, 0x31, 0x31, 0x35, 0x29, 0x27, 0x37};
     expected.insert(expected.end(), 14, 0x51);
     EXPECT_EQ(commands(), expected);

@@ -69,29 +69,15 @@ TVEAS_GSMForm::TVEAS_GSMForm(QWidget* parent) : Page("VEAS_GSMForm", parent) {
 }
 
 void TVEAS_GSMForm::buildPin() {
-    const GsmPinGroup pin = buildPinGroup(this);
-    PINGroupBox = pin.PINGroupBox;
-    PINEdit = pin.PINEdit;
-    ReadPINButton = pin.ReadPINButton;
-    WritePINButton = pin.WritePINButton;
+    GsmPinGroup::operator=(buildPinGroup(this));
     connect(ReadPINButton, &QPushButton::clicked, this, &TVEAS_GSMForm::ReadPINButtonClick);
     connect(WritePINButton, &QPushButton::clicked, this, &TVEAS_GSMForm::WritePINButtonClick);
 }
 
 void TVEAS_GSMForm::buildStatus() {
-    StatusGSMGroupBox = place(new QGroupBox(QStringLiteral("Status GSM"), this), QStringLiteral("StatusGSMGroupBox"),
-                              {12, 76, 440, 148});
-    const GsmStatusLabels labels = buildStatusLabels(StatusGSMGroupBox);
-    StatusGSMLabel = labels.StatusGSMLabel;
-    CSQLabel = labels.CSQLabel;
-    UseGSMCheckBox = place(new QCheckBox(QStringLiteral("Use GSM"), StatusGSMGroupBox),
-                           QStringLiteral("UseGSMCheckBox"), {196, 22, 230, 20});
-    AllNumbersAccessBox = place(new QCheckBox(QStringLiteral("All access"), StatusGSMGroupBox),
-                                QStringLiteral("AllNumbersAccessBox"), {196, 46, 230, 20});
+    GsmStatusGroup::operator=(buildStatusGroup(this, {12, 76, 440, 148}, 110));
     PowerSMSBox = place(new QCheckBox(QStringLiteral("No power SMS"), StatusGSMGroupBox), QStringLiteral("PowerSMSBox"),
                         {196, 70, 230, 20});
-    ReadStatusGSMButton = button(StatusGSMGroupBox, "Read", "ReadStatusGSMButton", {12, 110, 90, 28});
-    WriteUseGSMButton = button(StatusGSMGroupBox, "Save", "WriteUseGSMButton", {108, 110, 90, 28});
     connect(ReadStatusGSMButton, &QPushButton::clicked, this, &TVEAS_GSMForm::ReadStatusGSMButtonClick);
     connect(WriteUseGSMButton, &QPushButton::clicked, this, &TVEAS_GSMForm::WriteUseGSMButtonClick);
 }
@@ -210,8 +196,7 @@ void TVEAS_GSMForm::ReadStatusGSMButtonClick() {
     UseGSMCheckBox->setChecked(status->switches.useGsm);
     AllNumbersAccessBox->setChecked(status->switches.allNumbersAccess);
     PowerSMSBox->setChecked(status->switches.powerSms);
-    StatusGSMLabel->setText(statusText(status->modemBits, status->simErrorBits));
-    CSQLabel->setText(QString::number(status->signalQuality));
+    showModem(status->modemBits, status->simErrorBits, status->signalQuality);
 }
 
 void TVEAS_GSMForm::WriteUseGSMButtonClick() {

@@ -4,6 +4,7 @@
 // calling-line (CLIP) action. It addresses the module chosen on the VEAS main page.
 
 #include "VeasGsmFrames.h"
+#include "addons/GsmControls.h"
 #include "addons/GsmNumberRows.h"
 #include "app/page/Page.h"
 
@@ -19,24 +20,15 @@ class QPushButton;
 
 namespace orvalis {
 
-class TVEAS_GSMForm : public Page {
+// PINGroupBox, PINEdit, ReadPINButton, WritePINButton and the status group's controls
+// (StatusGSMLabel, CSQLabel, UseGSMCheckBox, …) come with the shared groups.
+class TVEAS_GSMForm : public Page, public GsmPinGroup, public GsmStatusGroup {
     Q_OBJECT
 public:
     explicit TVEAS_GSMForm(QWidget* parent = nullptr);
 
-    QGroupBox* PINGroupBox;
-    QLineEdit* PINEdit;
-    QPushButton* ReadPINButton;
-    QPushButton* WritePINButton;
-
-    QGroupBox* StatusGSMGroupBox;
-    QLabel* StatusGSMLabel;
-    QLabel* CSQLabel;
-    QCheckBox* UseGSMCheckBox;
-    QCheckBox* AllNumbersAccessBox;
+    // In the status group, under "All access".
     QCheckBox* PowerSMSBox;
-    QPushButton* ReadStatusGSMButton;
-    QPushButton* WriteUseGSMButton;
 
     QGroupBox* Numery;
     // Slots 0 … 4: NumberEdit1 … NumberEdit5, Message1Box … Message5Box and their buttons.

@@ -37,10 +37,6 @@ uint8_t address() {
     return veth::moduleAddress(forms().VETHForm->moduleNumber());
 }
 
-QPushButton* button(QWidget* parent, const char* caption, const char* name, QRect geometry) {
-    return place(new QPushButton(QString::fromLatin1(caption), parent), QString::fromLatin1(name), geometry);
-}
-
 } // namespace
 
 TVETHGSMForm::TVETHGSMForm(QWidget* parent) : Page("VETHGSMForm", parent) {
@@ -58,27 +54,13 @@ TVETHGSMForm::TVETHGSMForm(QWidget* parent) : Page("VETHGSMForm", parent) {
 }
 
 void TVETHGSMForm::buildPin() {
-    const GsmPinGroup pin = buildPinGroup(this);
-    PINGroupBox = pin.PINGroupBox;
-    PINEdit = pin.PINEdit;
-    ReadPINButton = pin.ReadPINButton;
-    WritePINButton = pin.WritePINButton;
+    GsmPinGroup::operator=(buildPinGroup(this));
     connect(ReadPINButton, &QPushButton::clicked, this, &TVETHGSMForm::ReadPINButtonClick);
     connect(WritePINButton, &QPushButton::clicked, this, &TVETHGSMForm::WritePINButtonClick);
 }
 
 void TVETHGSMForm::buildStatus() {
-    StatusGSMGroupBox = place(new QGroupBox(QStringLiteral("Status GSM"), this), QStringLiteral("StatusGSMGroupBox"),
-                              {12, 76, 440, 124});
-    const GsmStatusLabels labels = buildStatusLabels(StatusGSMGroupBox);
-    StatusGSMLabel = labels.StatusGSMLabel;
-    CSQLabel = labels.CSQLabel;
-    UseGSMCheckBox = place(new QCheckBox(QStringLiteral("Use GSM"), StatusGSMGroupBox),
-                           QStringLiteral("UseGSMCheckBox"), {196, 22, 230, 20});
-    AllNumbersAccessBox = place(new QCheckBox(QStringLiteral("All access"), StatusGSMGroupBox),
-                                QStringLiteral("AllNumbersAccessBox"), {196, 46, 230, 20});
-    ReadStatusGSMButton = button(StatusGSMGroupBox, "Read", "ReadStatusGSMButton", {12, 88, 90, 28});
-    WriteUseGSMButton = button(StatusGSMGroupBox, "Save", "WriteUseGSMButton", {108, 88, 90, 28});
+    GsmStatusGroup::operator=(buildStatusGroup(this, {12, 76, 440, 124}, 88));
     connect(ReadStatusGSMButton, &QPushButton::clicked, this, &TVETHGSMForm::ReadStatusGSMButtonClick);
     connect(WriteUseGSMButton, &QPushButton::clicked, this, &TVETHGSMForm::WriteUseGSMButtonClick);
 }
@@ -117,8 +99,7 @@ void TVETHGSMForm::ReadStatusGSMButtonClick() {
     if (!status)
         return;
     UseGSMCheckBox->setChecked(status->useGsm);
-    StatusGSMLabel->setText(statusText(status->modemBits, status->simErrorBits));
-    CSQLabel->setText(QString::number(status->signalQuality));
+    showModem(status->modemBits, status->simErrorBits, status->signalQuality);
     AllNumbersAccessBox->setChecked(status->allNumbersAccess);
 }
 

@@ -3,6 +3,7 @@
 // use and all-numbers access, and the modem status. It addresses the module chosen on the VETH
 // main page.
 
+#include "addons/GsmControls.h"
 #include "addons/GsmNumberRows.h"
 #include "app/page/Page.h"
 
@@ -16,23 +17,12 @@ class QPushButton;
 
 namespace orvalis {
 
-class TVETHGSMForm : public Page {
+// PINGroupBox, PINEdit, ReadPINButton, WritePINButton and the status group's controls
+// (StatusGSMLabel, CSQLabel, UseGSMCheckBox, …) come with the shared groups.
+class TVETHGSMForm : public Page, public GsmPinGroup, public GsmStatusGroup {
     Q_OBJECT
 public:
     explicit TVETHGSMForm(QWidget* parent = nullptr);
-
-    QGroupBox* PINGroupBox;
-    QLineEdit* PINEdit;
-    QPushButton* ReadPINButton;
-    QPushButton* WritePINButton;
-
-    QGroupBox* StatusGSMGroupBox;
-    QLabel* StatusGSMLabel;
-    QLabel* CSQLabel;
-    QCheckBox* UseGSMCheckBox;
-    QCheckBox* AllNumbersAccessBox;
-    QPushButton* ReadStatusGSMButton;
-    QPushButton* WriteUseGSMButton;
 
     QGroupBox* Numery;
     // Slots 0 … 4: NumberEdit1 … NumberEdit5, Mess1Box … Mess5Box and their buttons.
