@@ -5,8 +5,9 @@
 // Every command here reads a value that does not change, so the clean answer read first is the
 // one answer the command may ever take. Printed: exchanges, faults per kind, and what must stay
 // zero: hangs (a command that did not end within its timeouts plus 1 s), crashes (the run did
-// not finish), stale answers (another command's answer taken) and corrupt answers (bytes no
-// clean answer has, taken as an answer). The exit status is 1 on a hang.
+// not finish), stale answers (another command's answer taken), corrupt answers (bytes no clean
+// answer has, taken as an answer) and link messages (a text the link layer shows in place of the
+// page's own, such as "Error" when a TCP receive fails). The exit status is 1 on a hang.
 // Stale and corrupt answers are counted and shown with the frames before them, but fail
 // nothing: the tool does not examine a response's address byte, so a command that checks no code
 // takes a late answer of the command before it; and when a late answer lands between the pieces
@@ -78,6 +79,7 @@ struct Figures {
     int stale = 0;
     int corrupt = 0;
     int otherCode = 0;
+    std::map<QString, int> linkMessages;
 };
 
 // The longest a command may take: its receive's timeout and both graces, plus a second.
@@ -161,6 +163,10 @@ int main(int argc, char** argv) {
     std::mt19937 random(seed);
     Figures tcpFigures;
     Figures serialFigures;
+    for (auto [exchange, figures] : {std::pair{&overTcp, &tcpFigures}, std::pair{&overSerial, &serialFigures}}) {
+        // Where the window would show a message box.
+        exchange->notifier().show = [figures](const QString& text) { ++figures->linkMessages[text]; };
+    }
     QElapsedTimer run;
     run.start();
     for (int i = 0; i < total; ++i) {
@@ -205,6 +211,10 @@ int main(int argc, char** argv) {
         std::printf("\n  hangs %d, stale answers %d, corrupt answers %d; answers under another code taken by a "
                     "command that checks none %d\n",
                     figures->hangs, figures->stale, figures->corrupt, figures->otherCode);
+        std::printf("  link messages:");
+        for (const auto& [text, count] : figures->linkMessages)
+            std::printf(" \"%s\" %d", qPrintable(text), count);
+        std::printf(figures->linkMessages.empty() ? " none\n" : "\n");
         bad += figures->hangs;
     }
     std::printf("crashes 0 (the run finished), %.1f s\n", double(run.elapsed()) / 1000);
