@@ -166,8 +166,7 @@ void TVETHForm::ReadFWButtonClick() {
 }
 
 bool TVETHForm::identify() {
-    const Reply reply = ask(veth::identify(moduleNumber()));
-    const auto identity = reply.answered() ? decodeIdentity(reply.bytes) : std::nullopt;
+    const auto identity = askDecoded(veth::identify(moduleNumber()), decodeIdentity);
     if (!identity) {
         FWLabel->setText(text("Błąd połączenia", "Connect error"));
         return false;
