@@ -85,8 +85,7 @@ void TGSMSuplaForm::FormShow() {
 
 void TGSMSuplaForm::ReadGPRSButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(network::readGprs(suplaAddress()));
-    const auto gprs = reply.answered() ? network::decodeGprs(reply.bytes) : std::nullopt;
+    const auto gprs = askDecoded(network::readGprs(suplaAddress()), network::decodeGprs);
     if (!gprs)
         return;
     setTextUncut(APNEdit, gprs->accessPoint);

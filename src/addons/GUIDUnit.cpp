@@ -79,8 +79,7 @@ void TGUIDForm::FormShow() {
 
 void TGUIDForm::ReadButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(readCredentials(address(), LongReadTimeout));
-    if (const auto credentials = reply.answered() ? decodeCredentials(reply.bytes) : std::nullopt)
+    if (const auto credentials = askDecoded(readCredentials(address(), LongReadTimeout), decodeCredentials))
         GUIDEdit->setText(guidText(credentials->guid));
 }
 

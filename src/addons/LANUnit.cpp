@@ -60,8 +60,7 @@ void TLANForm::ReadSuplaButtonClick() {
     const HandlerScope scope = handler();
     if (!readSuplaCredentials(supla::ReadTimeout))
         return;
-    const Reply reply = ask(readLanState(LANAddr));
-    const auto lan = reply.answered() ? decodeLanState(reply.bytes) : std::nullopt;
+    const auto lan = askDecoded(readLanState(LANAddr), decodeLanState);
     if (!lan)
         return;
     setCheckedByCode(UseLanBox, lan->use);

@@ -117,8 +117,7 @@ void SuplaPage::clearSuplaRecord() {
 }
 
 bool SuplaPage::readSuplaCredentials(int timeout) {
-    const Reply reply = ask(readCredentials(suplaAddress(), timeout));
-    const auto credentials = reply.answered() ? decodeCredentials(reply.bytes) : std::nullopt;
+    const auto credentials = askDecoded(readCredentials(suplaAddress(), timeout), decodeCredentials);
     if (!credentials)
         return false;
     setTextUncut(LocalizationEdit, QString::number(credentials->locationId));
@@ -128,8 +127,7 @@ bool SuplaPage::readSuplaCredentials(int timeout) {
 }
 
 bool SuplaPage::readSuplaServer() {
-    const Reply reply = ask(readServer(suplaAddress()));
-    const auto server = reply.answered() ? decodeServer(reply.bytes) : std::nullopt;
+    const auto server = askDecoded(readServer(suplaAddress()), decodeServer);
     if (!server)
         return false;
     SerwerEdit->setText(server->name);
@@ -139,8 +137,7 @@ bool SuplaPage::readSuplaServer() {
 }
 
 bool SuplaPage::readSuplaDeviceName() {
-    const Reply reply = ask(readDeviceName(suplaAddress()));
-    const auto name = reply.answered() ? decodeDeviceName(reply.bytes) : std::nullopt;
+    const auto name = askDecoded(readDeviceName(suplaAddress()), decodeDeviceName);
     if (!name)
         return false;
     setTextUncut(DeviceNameEdit, *name);

@@ -294,8 +294,8 @@ void TGSMForm::SuplaConfigButtonClick() { showModal(forms().GSMSuplaForm); }
 
 void TGSMForm::ReadStatusGSMButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(readStatus(address()));
-    const auto status = reply.answered() ? decodeStatus(reply.bytes) : std::nullopt;
+    const auto status =
+        askDecoded(readStatus(address()), [](std::span<const uint8_t> bytes) { return decodeStatus(bytes); });
     if (!status)
         return;
     UseGSMCheckBox->setChecked(status->useGsm);
@@ -346,8 +346,7 @@ void TGSMForm::WriteClipButtonClick() {
 }
 
 void TGSMForm::ReadClipBlindButtonClick() {
-    const Reply reply = ask(readClipBlinds(address()));
-    if (const auto codes = reply.answered() ? decodeClipBlinds(reply.bytes) : std::nullopt)
+    if (const auto codes = askDecoded(readClipBlinds(address()), decodeClipBlinds))
         for (size_t i = 0; i < codes->size(); ++i)
             setClipCode(CLIPBLBox[i], (*codes)[i]);
 }
@@ -364,8 +363,7 @@ void TGSMForm::SaveClipBlindButtonClick() {
 }
 
 void TGSMForm::ReadALButtonClick() {
-    const Reply reply = ask(readAlarm(address()));
-    const auto alarm = reply.answered() ? decodeAlarm(reply.bytes) : std::nullopt;
+    const auto alarm = askDecoded(readAlarm(address()), decodeAlarm);
     if (!alarm)
         return;
     QRadioButton* const modes[] = {OFFRB, SMSRB, CALLRB};
@@ -401,9 +399,9 @@ void TGSMForm::SaveALButtonClick() {
 
 void TGSMForm::SMSComboBoxSelect() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(readSms(address(), SMSComboBox->currentIndex() + 1));
+    const auto word = askDecoded(readSms(address(), SMSComboBox->currentIndex() + 1), decodeSms);
     SMSEdit->clear();
-    if (const auto word = reply.answered() ? decodeSms(reply.bytes) : std::nullopt)
+    if (word)
         setTextUncut(SMSEdit, *word);
 }
 

@@ -146,8 +146,7 @@ void TWIFIForm::ReadButtonClick() {
         edit->clear();
     RSSILabel->clear();
 
-    const Reply reply = ask(readWifiStatus(WifiAddr));
-    const auto status = reply.answered() ? decodeWifiStatus(reply.bytes) : std::nullopt;
+    const auto status = askDecoded(readWifiStatus(WifiAddr), decodeWifiStatus);
     if (!status)
         return;
     setCheckedByCode(UseWifiBox, status->useWifi);
@@ -166,13 +165,11 @@ void TWIFIForm::ReadButtonClick() {
     if (status->netmask)
         setTextUncut(NetMaskEdit, *status->netmask);
 
-    const Reply name = ask(readNetworkName(WifiAddr));
-    const auto nameText = name.answered() ? decodeNetworkTextAnswer(name.bytes) : std::nullopt;
+    const auto nameText = askDecoded(readNetworkName(WifiAddr), decodeNetworkTextAnswer);
     if (!nameText)
         return;
     setTextUncut(NetworkEdit, *nameText);
-    const Reply password = ask(readNetworkPassword(WifiAddr));
-    if (const auto passwordText = password.answered() ? decodeNetworkTextAnswer(password.bytes) : std::nullopt)
+    if (const auto passwordText = askDecoded(readNetworkPassword(WifiAddr), decodeNetworkTextAnswer))
         setTextUncut(PasswordEdit, *passwordText);
 }
 

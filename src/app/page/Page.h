@@ -31,6 +31,10 @@ protected:
 
     static Exchange& exchange();
     static Reply ask(const Request& request) { return orvalis::ask(exchange(), request); }
+    // Asks, and decodes the answer's bytes if the module answered; nothing otherwise.
+    template <class Decode> static auto askDecoded(const Request& request, Decode decode) {
+        return orvalis::askDecoded(exchange(), request, decode);
+    }
     static Reply askUntilCommand(const Request& request) { return orvalis::askUntilCommand(exchange(), request); }
     // Open for the whole of a command handler: the serial port closes when it ends.
     [[nodiscard]] static HandlerScope handler(HandlerScope::Close close = HandlerScope::Close::SerialPort) {

@@ -70,8 +70,7 @@ void TVEDNSettingsForm::FormShow() {
 void TVEDNSettingsForm::Read1ButtonClick(QPushButton* sender) {
     const int channel = channelOf(ReadButton, sender);
     const HandlerScope scope = handler();
-    const Reply reply = ask(readChannelName(channel));
-    if (const auto name = reply.answered() ? decodeChannelName(reply.bytes) : std::nullopt)
+    if (const auto name = askDecoded(readChannelName(channel), decodeChannelName))
         NameEdit[size_t(channel)]->setText(*name);
 }
 

@@ -98,8 +98,7 @@ void TVEWPForm::FormShow() {
 }
 
 void TVEWPForm::ConnectButtonClick() {
-    const Reply reply = ask(identify());
-    if (const auto identity = reply.answered() ? decodeIdentity(reply.bytes) : std::nullopt) {
+    if (const auto identity = askDecoded(identify(), decodeIdentity)) {
         forms().Form1->ModuleSymbol = *identity;
         FWLabel->setText(*identity);
         LANButton->show();
@@ -118,8 +117,7 @@ void TVEWPForm::fillSensors(int count) {
 }
 
 void TVEWPForm::ReadSensorNumberButtonClick() {
-    const Reply reply = ask(readSensorCount());
-    const auto count = reply.answered() ? decodeSensorCount(reply.bytes) : std::nullopt;
+    const auto count = askDecoded(readSensorCount(), decodeSensorCount);
     if (!count)
         return;
     setTextUncut(SensorNumberEdit, QString::number(*count));
@@ -154,8 +152,7 @@ void TVEWPForm::ReadDataButtonClick() {
         DataLabel->setText(text("Wybierz numer czujnika", "Please choose sensor number"));
         return;
     }
-    const Reply reply = ask(readSensor(SensorCB->currentIndex()));
-    const auto reading = reply.answered() ? decodeReading(reply.bytes) : std::nullopt;
+    const auto reading = askDecoded(readSensor(SensorCB->currentIndex()), decodeReading);
     if (!reading)
         return;
     DataLabel->setText(reading->error != 0 ? text("Błąd czujnika", "Sensor error") : readingText(*reading));

@@ -88,8 +88,7 @@ void TVEXCForm::FormShow() {
 
 void TVEXCForm::ReadRCEButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(readRce());
-    const auto rce = reply.answered() ? decodeRce(reply.bytes) : std::nullopt;
+    const auto rce = askDecoded(readRce(), decodeRce);
     if (!rce)
         return;
     RCELabel->setText(rce->available ? rceText(*rce) : text("Cena nieznana", "Price not ready"));
@@ -97,8 +96,7 @@ void TVEXCForm::ReadRCEButtonClick() {
 
 void TVEXCForm::ReadButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(readSettings());
-    const auto settings = reply.answered() ? decodeSettings(reply.bytes) : std::nullopt;
+    const auto settings = askDecoded(readSettings(), decodeSettings);
     if (!settings)
         return;
     setTextUncut(TimeEdit, QString::number(settings->intervalMs / MsPerMinute));

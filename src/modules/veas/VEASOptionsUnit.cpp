@@ -176,8 +176,7 @@ void TVEASOptionsForm::FormShow() {
 void TVEASOptionsForm::ReadAlarmButtonClick() {
     const HandlerScope scope = handler();
     AlarmStatusLabel->clear();
-    const Reply reply = ask(readAlarm(moduleNumber()));
-    const auto alarm = reply.answered() ? decodeAlarm(reply.bytes) : std::nullopt;
+    const auto alarm = askDecoded(readAlarm(moduleNumber()), decodeAlarm);
     if (!alarm) {
         AlarmStatusLabel->setText(QStringLiteral("Read Error"));
         return;
@@ -208,8 +207,7 @@ void TVEASOptionsForm::SaveAlarmButtonClick() {
 
 void TVEASOptionsForm::ReadOutButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(readOutput2(moduleNumber()));
-    const auto output = reply.answered() ? decodeOutput2(reply.bytes) : std::nullopt;
+    const auto output = askDecoded(readOutput2(moduleNumber()), decodeOutput2);
     if (!output)
         return;
     if (output->mode == 0 || output->mode == 1) {
@@ -238,8 +236,8 @@ void TVEASOptionsForm::SaveOutButtonClick() {
 
 void TVEASOptionsForm::ReadNameButtonClick(int k) {
     const HandlerScope scope = handler();
-    const Reply reply = ask(readSensorName(moduleNumber(), k - 1));
-    const auto sensor = reply.answered() ? decodeSensorName(reply.bytes) : std::nullopt;
+    const auto sensor = askDecoded(readSensorName(moduleNumber(), k - 1),
+                                   [](std::span<const uint8_t> bytes) { return decodeSensorName(bytes); });
     if (!sensor)
         return;
     QLineEdit* nameEdit = SensorNameEdit[size_t(k - 1)];
@@ -289,8 +287,7 @@ void TVEASOptionsForm::writeEnableMask() {
 
 void TVEASOptionsForm::ReadRFIDCardsButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(readCards(moduleNumber()));
-    const auto cards = reply.answered() ? decodeCards(reply.bytes) : std::nullopt;
+    const auto cards = askDecoded(readCards(moduleNumber()), decodeCards);
     if (!cards)
         return;
     for (int i = 0; i < CardCount; ++i)

@@ -131,8 +131,7 @@ void TVEASForm::ConnectButtonClick() {
     const HandlerScope scope = handler();
     FWLabel->clear();
     TempLabel->clear();
-    const Reply reply = ask(versionRead(moduleNumber()));
-    const auto version = reply.answered() ? decodeVersion(reply.bytes) : std::nullopt;
+    const auto version = askDecoded(versionRead(moduleNumber()), decodeVersion);
     if (!version) {
         showConnectError();
         // Only the height shrinks: the page keeps its width, whichever size it had.
@@ -172,8 +171,7 @@ void TVEASForm::Out1OFFButtonClick(QPushButton* sender) {
 
 void TVEASForm::ReadAnalogButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(readAnalog(moduleNumber()));
-    const auto analog = reply.answered() ? decodeAnalog(reply.bytes) : std::nullopt;
+    const auto analog = askDecoded(readAnalog(moduleNumber()), decodeAnalog);
     if (!analog) {
         showConnectError();
         return;

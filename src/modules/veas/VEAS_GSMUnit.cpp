@@ -189,8 +189,7 @@ void TVEAS_GSMForm::WritePINButtonClick() {
 
 void TVEAS_GSMForm::ReadStatusGSMButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(veas::readGsmStatus(moduleNumber()));
-    const auto status = reply.answered() ? veas::decodeGsmStatus(reply.bytes) : std::nullopt;
+    const auto status = askDecoded(veas::readGsmStatus(moduleNumber()), veas::decodeGsmStatus);
     if (!status)
         return;
     UseGSMCheckBox->setChecked(status->switches.useGsm);
@@ -226,8 +225,7 @@ void TVEAS_GSMForm::ReadSMSButtonClick(SmsWord word) {
     const HandlerScope scope = handler();
     QLineEdit* edit = smsEdit(word);
     edit->clear();
-    const Reply reply = ask(veas::readSmsWord(moduleNumber(), word));
-    if (const auto text = reply.answered() ? veas::decodeSmsWord(reply.bytes) : std::nullopt)
+    if (const auto text = askDecoded(veas::readSmsWord(moduleNumber(), word), veas::decodeSmsWord))
         setTextUncut(edit, *text);
 }
 
@@ -245,8 +243,7 @@ void TVEAS_GSMForm::SaveSMSButtonClick(SmsWord word) {
 
 void TVEAS_GSMForm::ReadClipButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(veas::readClip(moduleNumber()));
-    if (const auto code = reply.answered() ? veas::decodeClip(reply.bytes) : std::nullopt)
+    if (const auto code = askDecoded(veas::readClip(moduleNumber()), veas::decodeClip))
         selectCode(ClipCB, *code);
 }
 

@@ -104,8 +104,7 @@ void TVEAS_TestModeForm::SensorBoxClick(int k) {
 }
 
 void TVEAS_TestModeForm::ReadStatusButtonClick() {
-    const Reply reply = ask(readSensorStates(moduleNumber()));
-    const auto states = reply.answered() ? decodeSensorStates(reply.bytes) : std::nullopt;
+    const auto states = askDecoded(readSensorStates(moduleNumber()), decodeSensorStates);
     if (!states)
         return;
     for (int i = 0; i < SensorCount; ++i) {

@@ -129,8 +129,7 @@ void TVECKSettingsForm::FormClose() {
 void TVECKSettingsForm::ReadButtonClick(int k) {
     const HandlerScope scope = handler();
     const size_t i = size_t(k - 1);
-    const Reply reply = ask(readRecord(moduleNumber(), k - 1));
-    const auto record = reply.answered() ? decodeRecord(reply.bytes) : std::nullopt;
+    const auto record = askDecoded(readRecord(moduleNumber(), k - 1), decodeRecord);
     if (!record)
         return;
     setTextUncut(NameEdit[i], record->name);

@@ -137,8 +137,7 @@ void TVECKForm::FormShow() {
 void TVECKForm::ReadFWButtonClick() {
     const HandlerScope scope = handler(KeepLinkOpen);
     TempComponentOFF();
-    const Reply reply = ask(identify(moduleNumber()));
-    const auto identity = reply.answered() ? decodeIdentity(reply.bytes) : std::nullopt;
+    const auto identity = askDecoded(identify(moduleNumber()), decodeIdentity);
     if (!identity) {
         FWLabel->setText(connectErrorText());
         fitToVisible();
@@ -177,8 +176,7 @@ void TVECKForm::showIdentity(const Identity& identity) {
 void TVECKForm::loadNames() {
     // Sixteen rows: names of channels past them are not asked for.
     for (int c = 0; c < std::min(ChNum, MaxRows); ++c) {
-        const Reply reply = ask(readName(moduleNumber(), c));
-        const auto name = reply.answered() ? decodeName(reply.bytes) : std::nullopt;
+        const auto name = askDecoded(readName(moduleNumber(), c), decodeName);
         if (name)
             NameLabel[c]->setText(*name);
     }
@@ -187,8 +185,8 @@ void TVECKForm::loadNames() {
 void TVECKForm::ReadStatusButtonClick() {
     const HandlerScope scope = handler(KeepLinkOpen);
     showRows(rowsForStatus(ChNum));
-    const Reply reply = ask(readStatus(moduleNumber(), ChNum));
-    const auto sensors = reply.answered() ? decodeStatus(reply.bytes, ChNum) : std::nullopt;
+    const auto sensors = askDecoded(readStatus(moduleNumber(), ChNum),
+                                    [&](std::span<const uint8_t> bytes) { return decodeStatus(bytes, ChNum); });
     if (sensors)
         for (size_t i = 0; i < sensors->size(); ++i)
             showSensor(int(i), (*sensors)[i]);

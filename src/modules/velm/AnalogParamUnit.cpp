@@ -50,8 +50,7 @@ void TAnalogParamForm::FormShow() {
 
 void TAnalogParamForm::ReadButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(analogParamsRead(forms().VELMForm->moduleNumber()));
-    const auto params = reply.answered() ? decodeAnalogParams(reply.bytes) : std::nullopt;
+    const auto params = askDecoded(analogParamsRead(forms().VELMForm->moduleNumber()), decodeAnalogParams);
     if (!params)
         return;
     setTextUncut(ValueEdit, QString::number(params->parameter));

@@ -161,8 +161,8 @@ void TChannelForm::ReadInputsButtonClick() {
         setCheckedByCode(SendOFFSMS[r], false);
     }
     for (int i = 1; i <= rowsRead(channels); ++i) {
-        const Reply reply = ask(inputRowRead(moduleNumber(), i, channels));
-        const auto row = reply.answered() ? decodeInputRow(reply.bytes, i, channels) : std::nullopt;
+        const auto row = askDecoded(inputRowRead(moduleNumber(), i, channels),
+                                    [&](std::span<const uint8_t> bytes) { return decodeInputRow(bytes, i, channels); });
         if (!row)
             continue;
         for (size_t j = 0; j < MaxRows; ++j)
@@ -171,8 +171,7 @@ void TChannelForm::ReadInputsButtonClick() {
     }
     const int present = presentChannels(channels);
     {
-        const Reply reply = ask(smsFlagsRead(moduleNumber()));
-        if (const auto sms = reply.answered() ? decodeSmsFlags(reply.bytes) : std::nullopt)
+        if (const auto sms = askDecoded(smsFlagsRead(moduleNumber()), decodeSmsFlags))
             for (size_t r = 0; r < size_t(std::min(present, SmsInputs)); ++r) {
                 setCheckedByCode(SendSMS[r], sms->on >> r & 1);
                 setCheckedByCode(SendOFFSMS[r], sms->off >> r & 1);

@@ -257,8 +257,7 @@ void TChannelForm::FormClose() {
 
 void TChannelForm::ReadModeButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(modeRead(moduleNumber()));
-    const auto mode = reply.answered() ? decodeMode(reply.bytes) : std::nullopt;
+    const auto mode = askDecoded(modeRead(moduleNumber()), decodeMode);
     QRadioButton* const buttons[] = {IOModeRB, Blinds1ModeRB, Blinds2ModeRB};
     // Another byte is a mode this page does not know: it changes nothing.
     if (mode && *mode < std::size(buttons)) {
@@ -332,8 +331,7 @@ void TChannelForm::BlindsModeRBClick() {
 
 void TChannelForm::ReadNameButtonClick(int k) {
     const HandlerScope scope = handler();
-    const Reply reply = ask(channelPageNameRead(moduleNumber(), k));
-    if (const auto name = reply.answered() ? decodeChannelName(reply.bytes) : std::nullopt)
+    if (const auto name = askDecoded(channelPageNameRead(moduleNumber(), k), decodeChannelName))
         setTextUncut(NameEdit[size_t(k - 1)], *name);
 }
 
@@ -354,8 +352,7 @@ void TChannelForm::SaveNameButtonClick(int k) {
 
 void TChannelForm::ReadBLTimesButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(blindTimesRead(moduleNumber()));
-    const auto times = reply.answered() ? decodeBlindTimes(reply.bytes) : std::nullopt;
+    const auto times = askDecoded(blindTimesRead(moduleNumber()), decodeBlindTimes);
     if (!times)
         return;
     for (int i = 0; i < blindsWithTimes(channelNumber()); ++i) {

@@ -90,8 +90,7 @@ void TInputSMSForm::showPair(int first) {
 
 void TInputSMSForm::ReadButtonClick(int n) {
     const HandlerScope scope = handler();
-    const Reply reply = ask(inputSmsRead(forms().VELMForm->moduleNumber(), n));
-    const auto texts = reply.answered() ? decodeInputSms(reply.bytes) : std::nullopt;
+    const auto texts = askDecoded(inputSmsRead(forms().VELMForm->moduleNumber(), n), decodeInputSms);
     if (!texts)
         return;
     setTextUncut(ONSMSEdit[size_t(n - 1)], texts->on);

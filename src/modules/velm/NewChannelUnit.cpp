@@ -117,8 +117,7 @@ void TNewChannelForm::ReadChannelButtonClick() {
 
 void TNewChannelForm::ReadDeviceButtonClick() {
     const HandlerScope scope = handler();
-    const Reply reply = ask(newChannelModeRead(forms().VELMForm->moduleNumber()));
-    const auto mode = reply.answered() ? decodeMode(reply.bytes) : std::nullopt;
+    const auto mode = askDecoded(newChannelModeRead(forms().VELMForm->moduleNumber()), decodeMode);
     QRadioButton* const buttons[] = {RelayModeRB, Roller1ModeRB, Roller2ModeRB};
     if (mode && *mode < std::size(buttons))
         setCheckedByCode(buttons[*mode], true);

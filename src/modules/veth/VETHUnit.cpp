@@ -166,8 +166,7 @@ void TVETHForm::ReadFWButtonClick() {
 }
 
 bool TVETHForm::identify() {
-    const Reply reply = ask(veth::identify(moduleNumber()));
-    const auto identity = reply.answered() ? decodeIdentity(reply.bytes) : std::nullopt;
+    const auto identity = askDecoded(veth::identify(moduleNumber()), decodeIdentity);
     if (!identity) {
         FWLabel->setText(text("Błąd połączenia", "Connect error"));
         return false;
@@ -189,11 +188,8 @@ bool TVETHForm::identify() {
 
 void TVETHForm::loadNames() {
     for (int c = 1; c <= ChannelNumber; ++c) {
-        const Reply reply = ask(readChannelName(moduleNumber(), c - 1));
         // A channel whose name does not come stays without one; the others are still read.
-        if (!reply.answered())
-            continue;
-        if (const auto name = decodeChannelName(reply.bytes))
+        if (const auto name = askDecoded(readChannelName(moduleNumber(), c - 1), decodeChannelName))
             NameRowLabel[size_t(c - 1)]->setText(*name);
     }
 }

@@ -127,11 +127,9 @@ void TVETHWSettingsForm::ChannelNumberCBChange() {
     ChannelNumberCB->setEnabled(false);
     const int module = forms().VETHForm->moduleNumber();
     const int channel = ChannelNumberCB->currentIndex();
-    const Reply settingsReply = ask(readWChannel(module, channel));
-    if (const auto settings = settingsReply.answered() ? decodeWChannel(settingsReply.bytes) : std::nullopt)
+    if (const auto settings = askDecoded(readWChannel(module, channel), decodeWChannel))
         showChannel(*settings);
-    const Reply nameReply = ask(readWName(module, channel));
-    if (const auto name = nameReply.answered() ? decodeWName(nameReply.bytes) : std::nullopt) {
+    if (const auto name = askDecoded(readWName(module, channel), decodeWName)) {
         setTextUncut(NameEdit, name->name);
         EnableBox->setChecked(name->enabled);
     }

@@ -159,13 +159,11 @@ void TVETHSettingsForm::ReadSettingsButtonClick() {
     }
     StatusLabel->clear();
     const int module = forms().VETHForm->moduleNumber();
-    const Reply settingsReply = ask(readSettings(module));
-    const auto settings = settingsReply.answered() ? decodeSettings(settingsReply.bytes) : std::nullopt;
+    const auto settings = askDecoded(readSettings(module), decodeSettings);
     if (!settings)
         return;
     showSettings(*settings);
-    const Reply alarmsReply = ask(readAlarms(module));
-    const auto alarms = alarmsReply.answered() ? decodeAlarms(alarmsReply.bytes) : std::nullopt;
+    const auto alarms = askDecoded(readAlarms(module), decodeAlarms);
     if (!alarms) {
         StatusLabel->setText(text("Błąd odczytu", "Read error"));
         return;

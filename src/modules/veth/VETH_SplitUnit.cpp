@@ -133,8 +133,7 @@ void TVETHSplitForm::ReadButtonClick() {
         setCheckedByCode(EnableBox[i], false);
         setCheckedByCode(MemoryBox[i], false);
     }
-    const Reply reply = ask(readSplit(forms().VETHForm->moduleNumber()));
-    const auto split = reply.answered() ? decodeSplit(reply.bytes) : std::nullopt;
+    const auto split = askDecoded(readSplit(forms().VETHForm->moduleNumber()), decodeSplit);
     if (!split)
         return;
     for (size_t i = 0; i < AlarmCount; ++i) {
