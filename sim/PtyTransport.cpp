@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@ namespace orvalis::sim {
 
 namespace {
 const QString Transport = QStringLiteral("pty");
+// Looks 2 ms apart before a dropped line goes down even though the tool has not read its bytes.
+constexpr int MaxDropWaits = 500;
 
 QString systemError(const char* what) {
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
@@ -28,7 +31,7 @@ PtyTransport::PtyTransport(Bus& bus, QObject* parent)
     connect(session_, &Session::bytesOut, this, [this](const QByteArray& bytes) {
         toTool_->push(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
     });
-    connect(session_, &Session::dropRequested, this, [this] { dropWhenSent(); });
+    connect(session_, &Session::dropRequested, this, [this] { dropWhenSent(MaxDropWaits); });
 }
 
 PtyTransport::~PtyTransport() {
@@ -139,12 +142,23 @@ void PtyTransport::writeAnswers(const Bytes& bytes) {
     }
 }
 
-void PtyTransport::dropWhenSent() {
-    // The bytes before the drop cross the line first.
-    if (toTool_->idle())
+void PtyTransport::dropWhenSent(int triesLeft) {
+    // The bytes before the drop cross the line and reach the tool first: a hang-up flushes what
+    // the tool's end of the terminal still holds, which on a busy machine would be all of them.
+    // A tool that reads nothing still sees the drop, a little later.
+    if (master_ < 0)
+        return; // closed meanwhile: nothing left to drop
+    if ((toTool_->idle() && unreadByTool() == 0) || triesLeft <= 0)
         dropLine();
     else
-        QTimer::singleShot(2, this, &PtyTransport::dropWhenSent);
+        QTimer::singleShot(2, this, [this, triesLeft] { dropWhenSent(triesLeft - 1); });
+}
+
+int PtyTransport::unreadByTool() const {
+    int unread = 0;
+    if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &unread) != 0)
+        return 0;
+    return unread;
 }
 
 void PtyTransport::dropLine() {

@@ -34,7 +34,11 @@ private:
     void writeAnswers(const Bytes& bytes);
     // A dropped line: the terminal goes away under the tool, a new one takes the link.
     void dropLine();
-    void dropWhenSent();
+    // Drops once the answer's first bytes crossed the line and the tool read them, or after
+    // `triesLeft` more looks 2 ms apart.
+    void dropWhenSent(int triesLeft);
+    // Bytes the tool has not read yet from its end of the terminal.
+    int unreadByTool() const;
 
     Bus& bus_;
     QString linkPath_;
