@@ -21,17 +21,8 @@ Bytes answer(uint8_t command, const Bytes& payload) {
     return frame;
 }
 
-Bytes field(const char* text, size_t size) {
-    Bytes bytes(size, 0);
-    for (size_t i = 0; text[i] && i < size; ++i)
-        bytes[i] = uint8_t(text[i]);
-    return bytes;
-}
-
-Bytes concat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using test::concat;
+using test::textField;
 
 TEST(GsmFrames, RequestsOnTheWire) {
     struct Case {
@@ -48,9 +39,9 @@ TEST(GsmFrames, RequestsOnTheWire) {
         {"write CLIP blinds", writeClipBlinds(0x10, {2, 1, 0, 2}), {0x10, 0x29, 5, 0x86, 0}, 50},
         {"read number 4", readNumber(0x10, 4), {0x10, 0x30, 5, 4, 0}, 50},
         {"write number 1, flag set", writeNumber(0x10, 1, QStringLiteral("+48123456"), true),
-         concat(concat({0x10, 0x31, 22, 1}, field("+48123456", 16)), {1, 0}), 200},
+         concat({{0x10, 0x31, 22, 1}, textField("+48123456"), {1, 0}}), 200},
         {"write number of 16 characters: no zero", writeNumber(0x10, 0, QStringLiteral("1234567890123456"), false),
-         concat(concat({0x10, 0x31, 22, 0}, field("1234567890123456", 16)), {0, 0}), 200},
+         concat({{0x10, 0x31, 22, 0}, textField("1234567890123456"), {0, 0}}), 200},
         {"read PIN", readPin(0x10), {0x10, 0x32, 4, 0}, 100},
         {"write PIN", writePin(0x10, QStringLiteral("6284")), {0x10, 0x33, 8, '6', '2', '8', '4', 0}, 100},
         {"read status", readStatus(0x20), {0x20, 0x34, 4, 0}, 50},
@@ -59,12 +50,12 @@ TEST(GsmFrames, RequestsOnTheWire) {
         {"write ALARM: CALL 120", writeAlarm(0x10, {AlarmCall, 120}), {0x10, 0x37, 6, 2, 120, 0}, 50},
         {"read SMS 28", readSms(0x10, 28), {0x10, 0x50, 5, 28, 0}, 50},
         {"write SMS 3", writeSms(0x10, 3, QStringLiteral("OUT3ON")),
-         concat(concat({0x10, 0x51, 21, 3}, field("OUT3ON", 16)), {0}), 100},
+         concat({{0x10, 0x51, 21, 3}, textField("OUT3ON"), {0}}), 100},
         {"write SMS: Polish letters in the ANSI code page, cut at 16",
          writeSms(0x10, 1, QStringLiteral("żółć 中 1234567890")),
-         concat(concat({0x10, 0x51, 21, 1},
-                       Bytes{0xBF, 0xF3, 0xB3, 0xE6, ' ', '?', ' ', '1', '2', '3', '4', '5', '6', '7', '8', '9'}),
-                {0}),
+         concat({{0x10, 0x51, 21, 1},
+                 {0xBF, 0xF3, 0xB3, 0xE6, ' ', '?', ' ', '1', '2', '3', '4', '5', '6', '7', '8', '9'},
+                 {0}}),
          100},
     };
     for (const Case& c : cases) {
@@ -128,17 +119,17 @@ TEST(GsmFrames, StatusTextPinAndPukFirstThenTheHighestBit) {
 
 TEST(GsmFrames, TextReadings) {
     // A number skips zero bytes wherever they are.
-    const Bytes number = concat({'1', '2', 0, '3', '4'}, Bytes(11, 0));
-    const auto entry = decodeNumber(answer(0x30, concat(number, {1})));
+    const Bytes number = concat({{'1', '2', 0, '3', '4'}, Bytes(11, 0)});
+    const auto entry = decodeNumber(answer(0x30, concat({number, {1}})));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->number, QStringLiteral("1234"));
     EXPECT_TRUE(entry->message);
-    EXPECT_EQ(decodeNumber(answer(0x30, concat(field("123456789012", 16), {0})))->number,
+    EXPECT_EQ(decodeNumber(answer(0x30, concat({textField("123456789012"), {0}})))->number,
               QStringLiteral("123456789012"));
 
     // An SMS word stops at the first zero and is read in the ANSI code page.
-    EXPECT_EQ(decodeSms(answer(0x50, concat({'O', 'N', 0, 'X'}, Bytes(12, 'Y')))), QStringLiteral("ON"));
-    EXPECT_EQ(decodeSms(answer(0x50, concat({0}, Bytes(15, 'Y')))), QString());
+    EXPECT_EQ(decodeSms(answer(0x50, concat({{'O', 'N', 0, 'X'}, Bytes(12, 'Y')}))), QStringLiteral("ON"));
+    EXPECT_EQ(decodeSms(answer(0x50, concat({{0}, Bytes(15, 'Y')}))), QString());
     EXPECT_EQ(decodeSms(answer(0x50, Bytes(16, 0xB3))), QString(16, QChar(u'ł')));
 
     EXPECT_EQ(decodePin(answer(0x32, {'1', '2', '3', '4'})), QStringLiteral("1234"));

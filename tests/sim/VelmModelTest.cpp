@@ -2,9 +2,9 @@
 #include "VelmModel.h"
 #include "SimTestSupport.h"
 #include "link/Frame.h"
+#include "support/ResponseFrame.h"
 
 #include <bit>
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace orvalis::sim::test {
@@ -209,8 +209,7 @@ TEST(Velm, SmsTextsOfTheInputsTheModuleHas) {
     VelmFixture f;
     Bytes payload{3};
     for (const char* text : {"Alarm", "Koniec"}) {
-        Bytes field(16, 0);
-        std::memcpy(field.data(), text, std::strlen(text));
+        const Bytes field = orvalis::test::textField(text);
         payload.insert(payload.end(), field.begin(), field.end());
     }
     Bytes frame{0x14, 0x5A, 37};

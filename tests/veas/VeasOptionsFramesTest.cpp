@@ -22,29 +22,9 @@ Bytes answer(uint8_t command, const Bytes& payload) {
     return test::responseFrame(0xC0, command, payload);
 }
 
-// The frame without its checksum and last payload byte: one byte short of what was sent.
-std::span<const uint8_t> shortOf(const Bytes& frame) {
-    return std::span(frame).first(frame.size() - 2);
-}
-
-// The frame without its checksum, as a page decodes it.
-std::span<const uint8_t> whole(const Bytes& frame) {
-    return std::span(frame).first(frame.size() - 1);
-}
-
-Bytes text16(const char* text) {
-    Bytes field(16, 0);
-    for (size_t i = 0; text[i] && i < 16; ++i)
-        field[i] = uint8_t(text[i]);
-    return field;
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
+using test::beforeChecksum;
+using test::concat;
+using test::textField;
 
 TEST(VeasOptionsFrames, RequestsOnTheWire) {
     AlarmRecord alarm;
@@ -52,7 +32,7 @@ TEST(VeasOptionsFrames, RequestsOnTheWire) {
     alarm.armourTime = 65535;
     alarm.useRfid = true;
     const Output2 output{1, 0x0001E240, QStringLiteral("Brama"), QStringLiteral("ON"), QStringLiteral("OFF")};
-    const Bytes output2Payload = concat({{1, 0x00, 0x01, 0xE2, 0x40}, text16("Brama"), text16("ON"), text16("OFF")});
+    const Bytes output2Payload = concat({{1, 0x00, 0x01, 0xE2, 0x40}, textField("Brama"), textField("ON"), textField("OFF")});
     struct Case {
         const char* what;
         Request request;
@@ -68,7 +48,7 @@ TEST(VeasOptionsFrames, RequestsOnTheWire) {
         {"read name 6", readSensorName(0, 5), {0xC0, 0x06, 5, 5, 0}, 100, 20},
         {"read name alone", readSensorName(0, 0, NameRead::NameOnly), {0xC0, 0x06, 5, 0, 0}, 100, 19},
         {"save name 2", saveSensorName(0, 1, QStringLiteral("Okno")),
-         concat({{0xC0, 0x07, 21, 1}, text16("Okno"), {0}}), 500, 0},
+         concat({{0xC0, 0x07, 21, 1}, textField("Okno"), {0}}), 500, 0},
         {"enable mask", writeSensorMask(16, 0x2A), {0xD0, 0x09, 5, 0x2A, 0}, 50, 0},
         {"read cards", readCards(0), {0xC0, 0x21, 4, 0}, 100, 53},
         {"card slot 5", saveCardSlot(0, 5), {0xC0, 0x22, 5, 5, 0}, 50, 0},
@@ -87,14 +67,14 @@ TEST(VeasOptionsFrames, RequestsOnTheWire) {
 
 TEST(VeasOptionsFrames, AlarmRecordAndStateText) {
     const Bytes frame = answer(0x0E, {3, 0x05, 0x01, 0x2C, 0xFF, 0xFF, 2, 0});
-    const auto alarm = decodeAlarm(whole(frame));
+    const auto alarm = decodeAlarm(beforeChecksum(frame));
     ASSERT_TRUE(alarm);
     EXPECT_EQ(alarm->state, 3);
     EXPECT_EQ(alarm->alertTime, 300);
     EXPECT_EQ(alarm->armourTime, 65535);
     EXPECT_TRUE(alarm->useRfid);
     EXPECT_FALSE(alarm->useTemperatureSensor);
-    EXPECT_FALSE(decodeAlarm(shortOf(frame)));
+    EXPECT_FALSE(decodeAlarm(beforeChecksum(frame, 1)));
 
     struct Case {
         uint8_t state;
@@ -117,26 +97,26 @@ TEST(VeasOptionsFrames, AlarmRecordAndStateText) {
 
 TEST(VeasOptionsFrames, Output2SensorNamesAndCards) {
     const Bytes output = answer(0x01, concat({{1, 0x00, 0x01, 0xE2, 0x40},
-                                              text16("0123456789abcdef"),
-                                              text16("ON"),
+                                              textField("0123456789abcdef"),
+                                              textField("ON"),
                                               {0xA3, 0xB9, 0x6B, 0x61, 0, 0x41, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}));
-    const auto out = decodeOutput2(whole(output));
+    const auto out = decodeOutput2(beforeChecksum(output));
     ASSERT_TRUE(out);
     EXPECT_EQ(out->mode, 1);
     EXPECT_EQ(out->pulseTime, 123456u);
     EXPECT_EQ(out->name, "0123456789abcdef") << "a full field has no zero and is read whole, no further";
     EXPECT_EQ(out->smsOn, "ON");
     EXPECT_EQ(out->smsOff, QString::fromUtf8("Łąka")) << "Windows-1250, up to the first zero";
-    EXPECT_FALSE(decodeOutput2(shortOf(output)));
+    EXPECT_FALSE(decodeOutput2(beforeChecksum(output, 1)));
 
-    const Bytes name = answer(0x06, concat({text16("Drzwi"), {0x15}}));
-    const auto sensor = decodeSensorName(whole(name));
+    const Bytes name = answer(0x06, concat({textField("Drzwi"), {0x15}}));
+    const auto sensor = decodeSensorName(beforeChecksum(name));
     ASSERT_TRUE(sensor);
     EXPECT_EQ(sensor->name, "Drzwi");
     EXPECT_EQ(sensor->enableMask, 0x15);
-    EXPECT_FALSE(decodeSensorName(shortOf(name)));
-    EXPECT_TRUE(decodeSensorName(shortOf(name), NameRead::NameOnly)) << "the test mode reads no mask";
-    EXPECT_FALSE(decodeSensorName(whole(name).first(18), NameRead::NameOnly));
+    EXPECT_FALSE(decodeSensorName(beforeChecksum(name, 1)));
+    EXPECT_TRUE(decodeSensorName(beforeChecksum(name, 1), NameRead::NameOnly)) << "the test mode reads no mask";
+    EXPECT_FALSE(decodeSensorName(beforeChecksum(name).first(18), NameRead::NameOnly));
 
     Bytes cardBytes;
     for (const char* card : {"0000000001", "12345", "", "ABCDEFGHIJ", "9"}) {
@@ -145,14 +125,14 @@ TEST(VeasOptionsFrames, Output2SensorNamesAndCards) {
         cardBytes.insert(cardBytes.end(), field.begin(), field.end());
     }
     const Bytes cardsFrame = answer(0x21, cardBytes);
-    const auto cards = decodeCards(whole(cardsFrame));
+    const auto cards = decodeCards(beforeChecksum(cardsFrame));
     ASSERT_TRUE(cards);
     EXPECT_EQ((*cards)[0], "0000000001");
     EXPECT_EQ((*cards)[1], "12345");
     EXPECT_EQ((*cards)[2], "");
     EXPECT_EQ((*cards)[3], "ABCDEFGHIJ") << "a full card field stops at its tenth byte";
     EXPECT_EQ((*cards)[4], "9");
-    EXPECT_FALSE(decodeCards(shortOf(cardsFrame)));
+    EXPECT_FALSE(decodeCards(beforeChecksum(cardsFrame, 1)));
 }
 
 TEST(VeasOptionsFrames, WindowsCodePageBothWays) {
@@ -194,10 +174,10 @@ TEST(VeasOptionsFrames, TypedNumbers) {
 
 TEST(VeasTestFrames, StatesLooksAndTheUnavailableAnswer) {
     const Bytes frame = answer(0x84, {1, 1, 3, 0, 4, 2});
-    const auto states = decodeSensorStates(whole(frame));
+    const auto states = decodeSensorStates(beforeChecksum(frame));
     ASSERT_TRUE(states);
     EXPECT_EQ(*states, (std::array<uint8_t, 6>{1, 1, 3, 0, 4, 2}));
-    EXPECT_FALSE(decodeSensorStates(shortOf(frame)));
+    EXPECT_FALSE(decodeSensorStates(beforeChecksum(frame, 1)));
 
     struct Case {
         uint8_t state;
@@ -220,9 +200,9 @@ TEST(VeasTestFrames, StatesLooksAndTheUnavailableAnswer) {
     const Bytes unavailable = answer(0x80, {0xFF});
     const Bytes entered = answer(0x80, {1});
     const Bytes bare = answer(0x80, {});
-    EXPECT_TRUE(testModeUnavailable(whole(unavailable)));
-    EXPECT_FALSE(testModeUnavailable(whole(entered)));
-    EXPECT_FALSE(testModeUnavailable(whole(bare))) << "its checksum is no byte 3";
+    EXPECT_TRUE(testModeUnavailable(beforeChecksum(unavailable)));
+    EXPECT_FALSE(testModeUnavailable(beforeChecksum(entered)));
+    EXPECT_FALSE(testModeUnavailable(beforeChecksum(bare))) << "its checksum is no byte 3";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "VeasPageFixture.h"
 
 #include "link/SerialLink.h"
+#include "support/ResponseFrame.h"
 #include "modules/veas/VEASOptionsUnit.h"
 
 #include <QCheckBox>
@@ -15,19 +16,6 @@
 
 namespace orvalis::test {
 namespace {
-
-sim::Bytes field(const char* text, int size = 16) {
-    sim::Bytes bytes(size_t(size), 0);
-    std::copy(text, text + std::min<size_t>(strlen(text), size_t(size)), bytes.begin());
-    return bytes;
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 class VeasOptions : public VeasPageFixture {
 protected:
@@ -44,11 +32,11 @@ protected:
 TEST_F(VeasOptions, ShowReadsEverythingAndWritesTheMaskJustReadBackOnce) {
     open("VEAS 0 VEAS-06 alarm=3 errors=5\n", [this] {
         sim::VeasModel& veas = model();
-        veas.sensorName(0) = field("Drzwi");
-        veas.sensorName(5) = field("0123456789abcdef");
+        veas.sensorName(0) = textField("Drzwi");
+        veas.sensorName(5) = textField("0123456789abcdef");
         veas.setEnableMask(0x15);
-        veas.output2() = {1, 0x0001E240, field("Brama"), field("Otworz"), field("Zamknij")};
-        veas.card(2) = field("0000012345", 10);
+        veas.output2() = {1, 0x0001E240, textField("Brama"), textField("Otworz"), textField("Zamknij")};
+        veas.card(2) = textField("0000012345", 10);
         veas.alarm().alertTime = 300;
         veas.alarm().armourTime = 65535;
         veas.alarm().useTemperatureSensor = 0;
@@ -175,8 +163,8 @@ TEST_F(VeasOptions, Output2ModesRfidRuleAndSave) {
     EXPECT_EQ(requests(),
               std::vector<Bytes>{framedBytes(concat({{0xC0, 0x02, 57, 1, 0, 0, 0, 5},
                                                      {0xA3, 0xB9, 'k', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                                                     field("ON"),
-                                                     field("OFF")}))})
+                                                     textField("ON"),
+                                                     textField("OFF")}))})
         << "no mode chosen sends 1; the name goes in Windows-1250";
 
     page->StandardRB->click();
@@ -207,14 +195,14 @@ TEST_F(VeasOptions, NameSavesConfirmAndASecondSaveSendsTheNameAgain) {
     QTest::keyClick(nameEdit(3), Qt::Key_Return);
     EXPECT_EQ(nameEdit(3)->text(), "Save OK");
     press("SaveName3Button");
-    EXPECT_EQ(requests(), (std::vector<Bytes>(2, framedBytes(concat({{0xC0, 0x07, 21, 2}, field("Garaz")})))));
-    EXPECT_EQ(model().sensorName(2), field("Garaz"));
+    EXPECT_EQ(requests(), (std::vector<Bytes>(2, framedBytes(concat({{0xC0, 0x07, 21, 2}, textField("Garaz")})))));
+    EXPECT_EQ(model().sensorName(2), textField("Garaz"));
     // A read that brings the confirmation's very text is the module's name, saved as it reads.
-    model().sensorName(2) = field("Save OK");
+    model().sensorName(2) = textField("Save OK");
     press("ReadName3Button");
     clearLog();
     press("SaveName3Button");
-    EXPECT_EQ(requests(), std::vector<Bytes>{framedBytes(concat({{0xC0, 0x07, 21, 2}, field("Save OK")}))});
+    EXPECT_EQ(requests(), std::vector<Bytes>{framedBytes(concat({{0xC0, 0x07, 21, 2}, textField("Save OK")}))});
 
     bus.faults().set(0xC0, {sim::FaultKind::NoAnswer});
     nameEdit(4)->setText(QStringLiteral("Okno"));

@@ -13,34 +13,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The bytes before the checksum of `frame`, and the same one byte short: the last value missing.
-std::span<const uint8_t> whole(const Bytes& frame) {
-    return std::span(frame).first(frame.size() - 1);
-}
-std::span<const uint8_t> oneShort(const Bytes& frame) {
-    return std::span(frame).first(frame.size() - 2);
-}
-
-Bytes withHeader(uint8_t address, uint8_t command, Bytes payload) {
-    Bytes frame{address, command, uint8_t(payload.size() + 4)};
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    frame.push_back(0);
-    return frame;
-}
-
-Bytes nameField(const char* text) {
-    Bytes field(16, 0);
-    for (size_t i = 0; text[i] && i < 16; ++i)
-        field[i] = uint8_t(text[i]);
-    return field;
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
+using test::beforeChecksum;
+using test::concat;
 
 TEST(VethSettingsFrames, ReadRequests) {
     struct Case {
@@ -74,13 +48,13 @@ TEST(VethSettingsFrames, TwoChannelSettingsBothWays) {
     s.name = {QStringLiteral("Salon"), QStringLiteral("0123456789abcdefXYZ")};
     const Request write = writeSettings(0, s);
     const Bytes record = concat(
-        {{2, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xC9, 0, 0, 0, 125, 0, 5}, nameField("Salon"), nameField("0123456789abcdef")});
-    EXPECT_EQ(write.frame, withHeader(0x20, 0x06, concat({record, {0}})));
+        {{2, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xC9, 0, 0, 0, 125, 0, 5}, test::textField("Salon"), test::textField("0123456789abcdef")});
+    EXPECT_EQ(write.frame, responseFrame(0x20, 0x06, concat({record, {0}})));
     EXPECT_EQ(write.frame.size(), 50u);
     EXPECT_EQ(write.timeout, 500);
 
     const Bytes answer = responseFrame(0x20, 0x02, record);
-    const auto read = decodeSettings(whole(answer));
+    const auto read = decodeSettings(beforeChecksum(answer));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->channelCount, 2);
     EXPECT_EQ(read->mode, (std::array<uint8_t, 2>{1, 0xFF}));
@@ -88,7 +62,7 @@ TEST(VethSettingsFrames, TwoChannelSettingsBothWays) {
     EXPECT_EQ(read->hysteresis, (std::array<uint8_t, 2>{0, 5}));
     EXPECT_EQ(read->name[0], "Salon");
     EXPECT_EQ(read->name[1], "0123456789abcdef");
-    EXPECT_FALSE(decodeSettings(oneShort(answer)));
+    EXPECT_FALSE(decodeSettings(beforeChecksum(answer, 1)));
 }
 
 TEST(VethSettingsFrames, AlarmsBothWays) {
@@ -98,17 +72,17 @@ TEST(VethSettingsFrames, AlarmsBothWays) {
     a.smsBits = 0x09;
     const Bytes record{0, 0, 0, 40, 0xFF, 0xFF, 0xFF, 0xF6, 0, 0, 0x01, 0x2C, 0xFF, 0xFF, 0xFE, 0xD4, 0x06, 0x09};
     const Request write = writeAlarms(3, a);
-    EXPECT_EQ(write.frame, withHeader(0x23, 0x05, concat({record, {0}})));
+    EXPECT_EQ(write.frame, responseFrame(0x23, 0x05, concat({record, {0}})));
     EXPECT_EQ(write.frame.size(), 23u);
     EXPECT_EQ(write.timeout, 500);
 
     const Bytes answer = responseFrame(0x23, 0x04, record);
-    const auto read = decodeAlarms(whole(answer));
+    const auto read = decodeAlarms(beforeChecksum(answer));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->limit, a.limit);
     EXPECT_EQ(read->enableBits, 0x06);
     EXPECT_EQ(read->smsBits, 0x09);
-    EXPECT_FALSE(decodeAlarms(oneShort(answer)));
+    EXPECT_FALSE(decodeAlarms(beforeChecksum(answer, 1)));
 }
 
 TEST(VethSettingsFrames, SplitBothWays) {
@@ -120,14 +94,14 @@ TEST(VethSettingsFrames, SplitBothWays) {
     // Per channel: max and min enable, max and min address, max and min channel, memory bits.
     const Bytes record{1, 0, 15, 2, 7, 0, 0x02, 0, 1, 0xFF, 0, 0xFF, 3, 0x03};
     const Request write = writeSplit(1, split);
-    EXPECT_EQ(write.frame, withHeader(0x21, 0x37, record));
+    EXPECT_EQ(write.frame, responseFrame(0x21, 0x37, record));
     EXPECT_EQ(write.frame.size(), 18u);
     EXPECT_EQ(write.timeout, 100);
 
     Bytes answered = record;
     answered[0] = 5; // any non-zero byte enables
     const Bytes answer = responseFrame(0x21, 0x36, answered);
-    const auto read = decodeSplit(whole(answer));
+    const auto read = decodeSplit(beforeChecksum(answer));
     ASSERT_TRUE(read);
     for (size_t i = 0; i < AlarmCount; ++i) {
         EXPECT_EQ((*read)[i].enabled, split[i].enabled) << i;
@@ -135,32 +109,32 @@ TEST(VethSettingsFrames, SplitBothWays) {
         EXPECT_EQ((*read)[i].velmChannel, split[i].velmChannel) << i;
         EXPECT_EQ((*read)[i].memory, split[i].memory) << i;
     }
-    EXPECT_FALSE(decodeSplit(oneShort(answer)));
+    EXPECT_FALSE(decodeSplit(beforeChecksum(answer, 1)));
 }
 
 TEST(VethSettingsFrames, WRecordsBothWays) {
     // Byte 9 of the settings frame and byte 21 of the name frame go as 0.
-    EXPECT_EQ(writeWChannel(0, 4, {1, 2130, 30}).frame, withHeader(0x20, 0x05, {4, 1, 0x08, 0x52, 0x00, 0x1E, 0}));
+    EXPECT_EQ(writeWChannel(0, 4, {1, 2130, 30}).frame, responseFrame(0x20, 0x05, {4, 1, 0x08, 0x52, 0x00, 0x1E, 0}));
     EXPECT_EQ(writeWChannel(0, 4, {1, 2130, 30}).timeout, 100);
     const Request name = writeWName(2, 7, {QStringLiteral("Kuchnia"), true});
-    EXPECT_EQ(name.frame, withHeader(0x22, 0x02, concat({{7}, nameField("Kuchnia"), {1, 0}})));
+    EXPECT_EQ(name.frame, responseFrame(0x22, 0x02, concat({{7}, test::textField("Kuchnia"), {1, 0}})));
     EXPECT_EQ(name.timeout, 150);
-    EXPECT_EQ(writeWName(0, 0, {QString(), false}).frame, withHeader(0x20, 0x02, concat({{0}, nameField(""), {0, 0}})));
+    EXPECT_EQ(writeWName(0, 0, {QString(), false}).frame, responseFrame(0x20, 0x02, concat({{0}, test::textField(""), {0, 0}})));
 
     const Bytes settingsAnswer = responseFrame(0x20, 0x04, {1, 0x08, 0x6A, 0x00, 0x19});
-    const auto settings = decodeWChannel(whole(settingsAnswer));
+    const auto settings = decodeWChannel(beforeChecksum(settingsAnswer));
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->mode, 1);
     EXPECT_EQ(settings->setWord, 2154);
     EXPECT_EQ(settings->hysteresisWord, 25);
-    EXPECT_FALSE(decodeWChannel(oneShort(settingsAnswer)));
+    EXPECT_FALSE(decodeWChannel(beforeChecksum(settingsAnswer, 1)));
 
-    const Bytes nameAnswer = responseFrame(0x20, 0x01, concat({nameField("Pok\xF3j"), {1}}));
-    const auto read = decodeWName(whole(nameAnswer));
+    const Bytes nameAnswer = responseFrame(0x20, 0x01, concat({test::textField("Pok\xF3j"), {1}}));
+    const auto read = decodeWName(beforeChecksum(nameAnswer));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->name, QString::fromUtf8("Pokój"));
     EXPECT_TRUE(read->enabled);
-    EXPECT_FALSE(decodeWName(oneShort(nameAnswer)));
+    EXPECT_FALSE(decodeWName(beforeChecksum(nameAnswer, 1)));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "VethPageFixture.h"
 #include "app/OknoGlowne.h"
 #include "link/Frame.h"
+#include "support/ResponseFrame.h"
 #include "link/SerialLink.h"
 #include "link/TcpLink.h"
 #include "modules/veth/VETH_SettingsUnit.h"
@@ -171,8 +172,7 @@ TEST_F(VethSettingsPage, SaveWritesSettingsThenAlarmsAndNamesTheMainRows) {
 
     Bytes settingsFrame{0x20, 0x06, 50, 1, 2, 2, 0, 0, 0, 125, 0xFF, 0xFF, 0xFF, 0xC9, 0, 5};
     for (const char* name : {"Sypialnia", "Kuchnia"}) {
-        Bytes field(16, 0);
-        std::copy(name, name + strlen(name), field.begin());
+        const Bytes field = textField(name);
         settingsFrame.insert(settingsFrame.end(), field.begin(), field.end());
     }
     settingsFrame.push_back(0);
