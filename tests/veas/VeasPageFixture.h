@@ -2,6 +2,7 @@
 // The VEAS pages against the simulator: the main page's models, a sub-page (options, test mode)
 // opened from the main page, and a VEAS model whose answers a test bends.
 
+#include "support/BentModel.h"
 #include "support/SimPageFixture.h"
 
 #include "VeasModel.h"
@@ -23,21 +24,9 @@ inline Bytes framedBytes(Bytes frame) {
     return frame;
 }
 
-class BentVeas : public sim::VeasModel {
+class BentVeas : public BentModel<sim::VeasModel> {
 public:
-    explicit BentVeas(int number)
-        : VeasModel(number, uint8_t(0xC0 + number), *findVariant(QStringLiteral("VEAS-06"))) {}
-
-    // Sets the answer and returns true for a request it takes over.
-    std::function<bool(const sim::Request&, std::optional<sim::Answer>&)> intercept;
-
-protected:
-    std::optional<sim::Answer> answer(const sim::Request& request, qint64 nowMs) override {
-        std::optional<sim::Answer> replaced;
-        if (intercept && intercept(request, replaced))
-            return replaced;
-        return VeasModel::answer(request, nowMs);
-    }
+    explicit BentVeas(int number) : BentModel(number, uint8_t(0xC0 + number), *findVariant(QStringLiteral("VEAS-06"))) {}
 };
 
 class VeasPageFixture : public SimPageFixture {

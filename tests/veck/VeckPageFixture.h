@@ -2,6 +2,7 @@
 // The VECK page opened from the main window and driven against a simulated temperature module;
 // the settings page is opened from it.
 
+#include "support/BentModel.h"
 #include "support/SimPageFixture.h"
 
 #include "VeckModel.h"
@@ -17,21 +18,10 @@
 namespace orvalis::test {
 
 // A temperature module whose answer to chosen requests a test replaces (or silences).
-class BentVeck : public sim::VeckModel {
+class BentVeck : public BentModel<sim::VeckModel> {
 public:
     explicit BentVeck(int number, const char* variant = "VECK-16W")
-        : VeckModel(number, uint8_t(0x30 + number), *findVariant(QString::fromLatin1(variant))) {}
-
-    // Sets the answer and returns true for a request it takes over.
-    std::function<bool(const sim::Request&, std::optional<sim::Answer>&)> intercept;
-
-protected:
-    std::optional<sim::Answer> answer(const sim::Request& request, qint64 nowMs) override {
-        std::optional<sim::Answer> replaced;
-        if (intercept && intercept(request, replaced))
-            return replaced;
-        return VeckModel::answer(request, nowMs);
-    }
+        : BentModel(number, uint8_t(0x30 + number), *findVariant(QString::fromLatin1(variant))) {}
 };
 
 class VeckPageFixture : public SimPageFixture {

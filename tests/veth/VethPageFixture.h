@@ -2,6 +2,7 @@
 // The VETH main page opened from the main window against the simulator, and a thermostat whose
 // answers to chosen requests a test bends.
 
+#include "support/BentModel.h"
 #include "support/SimPageFixture.h"
 
 #include "VethModel.h"
@@ -12,21 +13,10 @@
 
 namespace orvalis::test {
 
-class BentVeth : public sim::VethModel {
+class BentVeth : public BentModel<sim::VethModel> {
 public:
     BentVeth(int number, const char* variant)
-        : VethModel(number, uint8_t(0x20 + number), *findVariant(QString::fromLatin1(variant))) {}
-
-    // Sets the answer and returns true for a request it takes over.
-    std::function<bool(const sim::Request&, std::optional<sim::Answer>&)> intercept;
-
-protected:
-    std::optional<sim::Answer> answer(const sim::Request& request, qint64 nowMs) override {
-        std::optional<sim::Answer> replaced;
-        if (intercept && intercept(request, replaced))
-            return replaced;
-        return VethModel::answer(request, nowMs);
-    }
+        : BentModel(number, uint8_t(0x20 + number), *findVariant(QString::fromLatin1(variant))) {}
 };
 
 class VethPageFixture : public SimPageFixture {
