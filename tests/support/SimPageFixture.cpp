@@ -1,5 +1,6 @@
 #include "SimPageFixture.h"
 
+#include "AcceptingDialogs.h"
 #include "BusFile.h"
 #include "app/OknoGlowne.h"
 #include "link/Frame.h"
@@ -51,6 +52,20 @@ QPushButton* SimPageFixture::button(const char* name) {
     auto* found = pageWindow->findChild<QPushButton*>(QString::fromLatin1(name));
     EXPECT_TRUE(found) << name;
     return found;
+}
+
+QDialog* SimPageFixture::openBehindPassword(AcceptingDialogs& answering, const char* button,
+                                            const std::function<void()>& whileRefused) {
+    answering.opened.clear();
+    answering.accept = false;
+    press(button);
+    EXPECT_EQ(answering.opened, std::vector<QDialog*>{forms().PasswordForm}) << "refused: the password dialog alone";
+    if (whileRefused)
+        whileRefused();
+    answering.accept = true;
+    press(button);
+    EXPECT_EQ(answering.opened.size(), 3u) << "accepted: the password dialog again, then the window behind it";
+    return answering.opened.size() == 3 ? answering.opened.back() : nullptr;
 }
 
 void SimPageFixture::press(const char* name) {

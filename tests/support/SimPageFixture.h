@@ -8,11 +8,15 @@
 #include "PtyTransport.h"
 #include "TcpTransport.h"
 
+#include <functional>
 #include <memory>
 
+class QDialog;
 class QPushButton;
 
 namespace orvalis::test {
+
+class AcceptingDialogs;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -34,6 +38,11 @@ protected:
     QPushButton* button(const char* name);
     QString label(const char* name);
     bool shown(const char* name);
+    // Presses `button` through `answering` with the service password refused, then accepted.
+    // Refused, the password dialog alone opens (`whileRefused` may check what else stayed as it
+    // was); the window that opened behind the accepted password is returned, null for none.
+    QDialog* openBehindPassword(AcceptingDialogs& answering, const char* button,
+                                const std::function<void()>& whileRefused = {});
 
     // Requests on the bus since the last clear, each as sent (checksum included).
     std::vector<Bytes> requests();

@@ -251,15 +251,8 @@ TEST_F(VeasPage, FirmwareOpensBehindThePasswordForTheChosenModule) {
     open("");
     AcceptingDialogs answering;
     page->AddrCB->setCurrentIndex(16);
-    answering.accept = false;
-    press("FirmwareButton");
-    ASSERT_EQ(answering.opened.size(), 1u);
-    EXPECT_EQ(answering.opened.front(), static_cast<QDialog*>(forms().PasswordForm));
-    answering.accept = true;
-    press("FirmwareButton");
+    EXPECT_EQ(openBehindPassword(answering, "FirmwareButton"), static_cast<QDialog*>(forms().FirmwareForm));
     EXPECT_EQ(forms().Form1->DeviceAdress, 0xD0);
-    ASSERT_EQ(answering.opened.size(), 3u);
-    EXPECT_EQ(answering.opened.back(), static_cast<QDialog*>(forms().FirmwareForm));
 }
 
 } // namespace

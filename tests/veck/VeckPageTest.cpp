@@ -259,14 +259,7 @@ TEST_F(VeckPage, FirmwareBehindThePasswordAndTheSettingsPage) {
     open("VECK 6 VECK-06WD\n");
     AcceptingDialogs answering;
     page->AddrCB->setCurrentIndex(6);
-    answering.accept = false;
-    press("FirmwareButton");
-    ASSERT_EQ(answering.opened.size(), 1u);
-    EXPECT_EQ(answering.opened.front(), static_cast<QDialog*>(forms().PasswordForm));
-    answering.accept = true;
-    press("FirmwareButton");
-    ASSERT_EQ(answering.opened.size(), 3u);
-    EXPECT_EQ(answering.opened.back(), static_cast<QDialog*>(forms().FirmwareForm));
+    EXPECT_EQ(openBehindPassword(answering, "FirmwareButton"), static_cast<QDialog*>(forms().FirmwareForm));
     EXPECT_EQ(forms().Form1->DeviceAdress, 0x36);
 
     connectModule(6);

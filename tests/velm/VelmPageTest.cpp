@@ -465,16 +465,10 @@ TEST_F(VelmPage, FirmwareOpensBehindThePassword) {
     open("VELM 3 VELM-08W\n");
     AcceptingDialogs answering;
     page->AddrCB->setCurrentIndex(3);
-    answering.accept = false;
-    press("FirmwareButton");
-    ASSERT_EQ(answering.opened.size(), 1u);
-    EXPECT_EQ(answering.opened.front(), static_cast<QDialog*>(forms().PasswordForm));
-    EXPECT_EQ(forms().Form1->DeviceAdress, 0);
-    answering.accept = true;
-    press("FirmwareButton");
+    QDialog* behind = openBehindPassword(answering, "FirmwareButton",
+                                         [] { EXPECT_EQ(forms().Form1->DeviceAdress, 0) << "no address while refused"; });
+    EXPECT_EQ(behind, static_cast<QDialog*>(forms().FirmwareForm));
     EXPECT_EQ(forms().Form1->DeviceAdress, 0x13);
-    ASSERT_EQ(answering.opened.size(), 3u);
-    EXPECT_EQ(answering.opened.back(), static_cast<QDialog*>(forms().FirmwareForm));
 }
 
 TEST_F(VelmPage, BackgroundDragsTheWindow) {

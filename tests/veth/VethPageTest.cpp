@@ -243,14 +243,7 @@ TEST_F(VethPage, FirmwareOpensBehindThePasswordForThisModule) {
     open("");
     AcceptingDialogs answering;
     page->AddrCB->setCurrentIndex(6);
-    answering.accept = false;
-    press("FirmwareButton");
-    ASSERT_EQ(answering.opened.size(), 1u);
-    EXPECT_EQ(answering.opened.front(), static_cast<QDialog*>(forms().PasswordForm));
-    answering.accept = true;
-    press("FirmwareButton");
-    ASSERT_EQ(answering.opened.size(), 3u);
-    EXPECT_EQ(answering.opened.back(), static_cast<QDialog*>(forms().VETHFirmwareForm));
+    EXPECT_EQ(openBehindPassword(answering, "FirmwareButton"), static_cast<QDialog*>(forms().VETHFirmwareForm));
     EXPECT_EQ(forms().VETHFirmwareForm->ModuleNumber, 6);
 }
 
