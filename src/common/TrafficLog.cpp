@@ -35,6 +35,7 @@ QString directionText(const ExchangeEvent& event) {
     case ExchangeEvent::Kind::Sent:
         return QStringLiteral("TX");
     case ExchangeEvent::Kind::Received:
+    case ExchangeEvent::Kind::Discarded:
         return QStringLiteral("RX");
     case ExchangeEvent::Kind::Timeout:
     case ExchangeEvent::Kind::LinkFailed:
@@ -63,7 +64,7 @@ QString resultText(ExchangeEvent::Result result, bool polish) {
 }
 
 namespace {
-const char* const kindNames[] = {"sent", "received", "timeout", "link opened", "link closed", "link failed"};
+const char* const kindNames[] = {"sent", "received", "timeout", "link opened", "link closed", "link failed", "discarded"};
 const char* const resultNames[] = {"", "answered", "no answer", "bad checksum", "short"};
 } // namespace
 

@@ -11,7 +11,9 @@
 namespace orvalis {
 
 struct ExchangeEvent {
-    enum class Kind : uint8_t { Sent, Received, Timeout, LinkOpened, LinkClosed, LinkFailed };
+    // Discarded: bytes that came after their receive had ended, dropped before the next send (a
+    // late answer); reported so that a technician sees what the tool did not take.
+    enum class Kind : uint8_t { Sent, Received, Timeout, LinkOpened, LinkClosed, LinkFailed, Discarded };
     // What a receive made of its bytes; None for every other kind.
     enum class Result : uint8_t { None, Answered, NoAnswer, BadChecksum, Short };
 
