@@ -27,9 +27,7 @@ QString firmware(std::span<const uint8_t> bytes);
 QString temperatureWord(std::span<const uint8_t> bytes);
 // One bit a channel, bit 0 the first: "1 on, 2 off, …".
 QString channelBits(std::span<const uint8_t> bytes);
-// A module number: the address byte's low nibble… as the frame carries it, in decimal.
+// Each byte as a decimal number: "3 17".
 QString decimal(std::span<const uint8_t> bytes);
-// Digits of a text field as characters ("0042"), zero bytes left out.
-inline QString digits(std::span<const uint8_t> bytes) { return text(bytes); }
 
 } // namespace orvalis::fields
