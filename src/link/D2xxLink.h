@@ -31,6 +31,7 @@ public:
     qint64 read(std::span<uint8_t> into) override;
     void discardInput() override;
     void watchArrivals(bool on) override;
+    void takeInPending() override { pull(); }
 
 signals:
     void openChanged(bool open);

@@ -139,13 +139,22 @@ bool Exchange::waitFor(Link* link, const std::function<bool()>& done, int ms) {
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (deadlineHold_)
+            deadlineHold_();
+        loop.quit();
+    });
     connect(link, &Link::bytesArrived, &loop, [&] {
         if (done() || !link->isOpen())
             loop.quit();
     });
     timer.start(ms);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (done())
+        return true;
+    // Woken by the timer: after a hold-up the answer may be in the system, not yet read.
+    if (link->isOpen())
+        link->takeInPending();
     return done();
 }
 
@@ -194,6 +203,20 @@ void Exchange::reportSent(const QString& kind, std::span<const uint8_t> frame) {
     observers_.report(std::move(event));
 }
 
+void Exchange::reportDiscarded(Link* link, const QString& kind) {
+    link->takeInPending();
+    const qint64 waiting = std::min<qint64>(link->bytesWaiting(), BufferSize);
+    if (waiting <= 0)
+        return;
+    ExchangeEvent event;
+    event.kind = ExchangeEvent::Kind::Discarded;
+    event.link = kind;
+    event.bytes.resize(size_t(waiting));
+    event.bytes.resize(size_t(std::max<qint64>(0, link->peek(event.bytes))));
+    event.timeUs = monotonicUs();
+    observers_.report(std::move(event));
+}
+
 void Exchange::reportLink(ExchangeEvent::Kind kind, const QString& link, const QString& note) {
     ExchangeEvent event;
     event.kind = kind;
@@ -217,6 +240,8 @@ void Exchange::SendData(std::span<const uint8_t> Buffer) {
     WaitScope scope(*this);
     if (!openForSend(link, Polaczenie))
         return;
+    if (observers_.any())
+        reportDiscarded(link, Polaczenie);
     link->discardInput();
     sendFramed(link, Buffer, BufferSize);
 }
@@ -247,6 +272,8 @@ void Exchange::SendData_USB(std::span<const uint8_t> Buffer) {
                           (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
         return;
     }
+    if (observers_.any())
+        reportDiscarded(usb_, QStringLiteral("USB"));
     usb_->discardInput();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // One output report carries bytes 0 … 63 of the frame, whatever its length byte says.
@@ -312,7 +339,9 @@ void Exchange::receivePolled(Link* link, const char* kind, int Timeout, QString&
         return;
     receivedCount_ = int(count);
     S = hexDump(std::span<const uint8_t>(TBuff).first(size_t(count)));
-    RecvData = true;
+    // As on TCP: a corrupted answer (a bad checksum, a cut frame, stray bytes of a dropped line)
+    // is no answer, so it is never shown as a module's value nor saved back by the next Save.
+    RecvData = CheckCRC(std::span<const uint8_t>(TBuff).first(size_t(count)));
 }
 
 void Exchange::ReadData_COMPort(std::span<uint8_t>, int Timeout, QString& S) {

@@ -76,6 +76,10 @@ public:
     Link* usbLink() const { return usb_; }
     Link* d2xxLink() const { return d2xx_; }
 
+    // Runs when a wait's time is up, before it decides: tests hold the thread there, as a busy
+    // machine holds the process, while the module's answer reaches the system.
+    void setDeadlineHold(std::function<void()> hold) { deadlineHold_ = std::move(hold); }
+
     Notifier& notifier() { return notifier_; }
     // Who is told of every frame and link event (the traffic monitor); nobody by default.
     ExchangeObservers& observers() { return observers_; }
@@ -96,6 +100,8 @@ private:
     // Opens the link for a send; observers learn whether it opened now or failed.
     bool openForSend(Link* link, const QString& kind);
     void reportSent(const QString& kind, std::span<const uint8_t> frame);
+    // Tells the observers of the late bytes the coming send drops.
+    void reportDiscarded(Link* link, const QString& kind);
     void reportLink(ExchangeEvent::Kind kind, const QString& link, const QString& note = {});
     bool refuseNested(const char* operation) const;
     void runDeferred();
@@ -111,6 +117,7 @@ private:
     int receivedCount_ = 0;
     int waitDepth_ = 0;
     std::vector<std::function<void()>> deferred_;
+    std::function<void()> deadlineHold_;
 };
 
 } // namespace orvalis

@@ -34,6 +34,11 @@ public:
     // A receive starts (true) or stops (false) waiting for bytes. A link whose device cannot
     // announce arrivals polls it meanwhile, and only then.
     virtual void watchArrivals(bool on) { Q_UNUSED(on); }
+    // Takes in what the system already holds for the link (the socket's or terminal's buffer,
+    // the adapter's queue, reports the USB reader handed over) so that bytesWaiting() counts it.
+    // A receive calls it before it decides that nothing, or not enough, came: a process held up
+    // past a deadline wakes with the answer received but not yet read.
+    virtual void takeInPending() {}
 
 signals:
     // New bytes arrived, or the link failed; waits wake on it instead of polling.

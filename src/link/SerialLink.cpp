@@ -1,5 +1,7 @@
 #include "SerialLink.h"
 
+#include <sys/ioctl.h>
+
 namespace orvalis {
 
 SerialLink::SerialLink(const Notifier& notifier, QObject* parent) : Link(parent), notifier_(notifier) {
@@ -85,11 +87,30 @@ void SerialLink::discardInput() {
     port_.readAll();
 }
 
+void SerialLink::takeInPending() {
+    if (!port_.isOpen())
+        return;
+    // Asked only when the terminal holds bytes: an empty wait would leave a timeout error behind.
+    int held = 0;
+    if (::ioctl(int(port_.handle()), FIONREAD, &held) == 0 && held > 0)
+        port_.waitForReadyRead(0);
+}
+
 void SerialLink::onError(QSerialPort::SerialPortError error) {
-    // An adapter pulled out while open: close, so the next send opens it again.
-    if (error == QSerialPort::ResourceError && port_.isOpen()) {
-        port_.close();
-        emit bytesArrived();
+    // An adapter pulled out while open: close, so the next send opens it again. The signal may
+    // come from inside the port's own read, so the port is closed once that read has returned.
+    if (error == QSerialPort::ResourceError && port_.isOpen() && !closePending_) {
+        closePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                closePending_ = false;
+                if (port_.isOpen())
+                    port_.close();
+                port_.clearError();
+                emit bytesArrived();
+            },
+            Qt::QueuedConnection);
     }
 }
 

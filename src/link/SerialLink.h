@@ -25,6 +25,7 @@ public:
     qint64 peek(std::span<uint8_t> into) override;
     qint64 read(std::span<uint8_t> into) override;
     void discardInput() override;
+    void takeInPending() override;
 
 private:
     void onError(QSerialPort::SerialPortError error);
@@ -37,6 +38,7 @@ private:
     // The port whose failure to open the user has already been told of; it is not repeated on
     // every click until the port opens once or another port is chosen.
     QString reportedFailure_;
+    bool closePending_ = false;
 };
 
 } // namespace orvalis

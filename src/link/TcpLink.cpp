@@ -72,10 +72,15 @@ qint64 TcpLink::read(std::span<uint8_t> into) {
     return socket_.read(reinterpret_cast<char*>(into.data()), qint64(into.size()));
 }
 
-void TcpLink::discardInput() {
-    // Take in what the system holds for the socket, then drop it all.
+void TcpLink::takeInPending() {
+    if (!isOpen())
+        return;
     while (socket_.waitForReadyRead(0)) {
     }
+}
+
+void TcpLink::discardInput() {
+    takeInPending();
     socket_.readAll();
 }
 

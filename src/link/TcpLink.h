@@ -28,6 +28,7 @@ public:
     qint64 peek(std::span<uint8_t> into) override;
     qint64 read(std::span<uint8_t> into) override;
     void discardInput() override;
+    void takeInPending() override;
 
     // True once after the connection failed while a response was awaited (reset, not a close).
     bool takeReceiveError();

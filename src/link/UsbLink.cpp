@@ -1,5 +1,7 @@
 #include "UsbLink.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -50,6 +52,11 @@ bool UsbLink::ensureOpen() {
 }
 
 bool UsbLink::write(std::span<const uint8_t> bytes) { return device_.WriteData(bytes, 200); }
+
+void UsbLink::takeInPending() {
+    // Reports the reader thread got are handed over by queued calls; deliver those now.
+    QCoreApplication::sendPostedEvents(&device_, QEvent::MetaCall);
+}
 
 qint64 UsbLink::peek(std::span<uint8_t> into) {
     const qint64 n = std::min<qint64>(qint64(into.size()), device_.reciveData.size());

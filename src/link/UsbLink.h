@@ -31,6 +31,7 @@ public:
     qint64 peek(std::span<uint8_t> into) override;
     qint64 read(std::span<uint8_t> into) override;
     void discardInput() override { device_.clear(); }
+    void takeInPending() override;
     QString openFailureReason() const override { return failure_; }
 
 private:

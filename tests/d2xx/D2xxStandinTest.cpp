@@ -9,6 +9,7 @@
 #include "link/D2xxLayer.h"
 #include "link/Frame.h"
 
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -128,6 +129,25 @@ TEST_F(D2xxOverStandin, ALateAnswerIsNotTakenForTheNextOne) {
     EXPECT_EQ(dump, lastAnswer());
 }
 
+// A busy machine holds the tool's thread at a wait's deadline while the answer reaches the
+// adapter: it is taken; an answer that only comes after the wait decided is not.
+TEST_F(D2xxOverStandin, AnAnswerThatCameWhileTheThreadWasHeldIsTaken) {
+    TForm1& form = startWithD2xx();
+    form.exchange.setDeadlineHold([] { QThread::msleep(60); });
+    struct Case {
+        const char* what;
+        int lateMs;
+        bool taken;
+    };
+    // Two polls of 10 ms: the deadline comes 20 ms after the request.
+    for (const Case& c : {Case{"answered during the hold", 30, true}, Case{"answered after the wait decided", 400, false}}) {
+        SCOPED_TRACE(c.what);
+        bus.faults().set(0x10, {sim::FaultKind::Late, 1, 0, c.lateMs});
+        request(form, 2);
+        EXPECT_EQ(form.RecvData, c.taken);
+    }
+}
+
 TEST_F(D2xxOverStandin, AnAdapterMissingAtTheFirstSendIsOpenedByTheNextOne) {
     TForm1& form = startWithD2xx();
     attach("");
@@ -204,11 +224,11 @@ TEST_F(D2xxOverStandin, AnEmulatorOfYourOwnCanAnswerBehindTheLibrary) {
         qputenv("ORVALIS_STANDIN_PEER", where.toLocal8Bit());
         TForm1& form = startWithD2xx();
         attach(Adapter, nullptr);
-        peer.queueReply(QByteArray::fromHex("10000702050100"), 5);
+        peer.queueReply(QByteArray::fromHex("10000702050199"), 5);
         request(form);
         qunsetenv("ORVALIS_STANDIN_PEER");
         EXPECT_TRUE(form.RecvData) << where.toStdString();
-        EXPECT_EQ(dump, "10 00 07 02 05 01 00 ");
+        EXPECT_EQ(dump, "10 00 07 02 05 01 99 ");
         ASSERT_EQ(peer.requests.size(), 1u);
         EXPECT_EQ(peer.requests[0], QByteArray::fromHex("10000496"));
         destroyForms();

@@ -9,6 +9,7 @@
 #include "link/TcpLink.h"
 
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -143,6 +144,32 @@ TEST_P(ExchangeOverLink, CommandFromATimerWaitsItsTurn) {
     EXPECT_TRUE(nestedSawIdle);
 }
 
+// A busy machine holds the tool's thread past a wait's deadline; the module's answer reaches the
+// system meanwhile. It is taken, as it arrived before the tool decided; an answer that only comes
+// after the wait has decided is still no answer.
+TEST_P(ExchangeOverLink, AnswerReceivedWhileTheThreadWasHeldIsTaken) {
+    struct Case {
+        const char* what;
+        int replyDelayMs;
+        bool taken;
+    };
+    for (const Case& c : {Case{"answered during the hold", ScriptedPeer::Held, true},
+                          Case{"answered after the wait decided", 400, false}}) {
+        SCOPED_TRACE(c.what);
+        exchange.setDeadlineHold([this] {
+            peer.releaseHeld();
+            QThread::msleep(20); // the bytes cross loopback while the thread sleeps
+        });
+        peer.queueReply(version, c.replyDelayMs);
+        request(2);
+        exchange.setDeadlineHold({});
+        EXPECT_EQ(exchange.RecvData, c.taken);
+        EXPECT_EQ(exchange.receivedCount(), c.taken ? 7 : 0);
+        if (!c.taken)
+            exchange.Delayms(450); // the late answer comes and is dropped by the next send
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, ExchangeOverLink,
                          ::testing::Values(ScriptedPeer::Transport::Tcp, ScriptedPeer::Transport::Pty),
                          [](const auto& info) {
@@ -182,12 +209,13 @@ TEST_F(SerialExchange, BytesAfterTheLastPollDoNotCount) {
     EXPECT_FALSE(exchange.RecvData);
 }
 
-TEST_F(SerialExchange, CorruptAnswerIsStillReceived) {
+TEST_F(SerialExchange, CorruptAnswerIsNoAnswerButStillDumped) {
     QByteArray bad = version;
     bad[6] = char(bad[6] ^ 0xFF);
     peer.queueReply(bad);
     request(50);
-    EXPECT_TRUE(exchange.RecvData); // the serial link does not test the checksum
+    EXPECT_FALSE(exchange.RecvData);
+    EXPECT_EQ(dump, hexDump(std::span(reinterpret_cast<const uint8_t*>(bad.constData()), 7)));
 }
 
 TEST_F(SerialExchange, PortThatCannotBeOpenedIsToldOnce) {

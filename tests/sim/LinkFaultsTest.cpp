@@ -64,21 +64,20 @@ struct FaultCase {
     const char* name;
     Fault fault;
     size_t minBytes, maxBytes;
+    // Every link takes an answer only with a valid checksum.
     bool checksumOk;
-    // The TCP receive checks the checksum; the COM receive takes any bytes.
-    bool recvTcp, recvCom;
 };
 
 TEST_P(LinkTest, EachFaultAsTheExchangeSeesIt) {
     const FaultCase cases[] = {
-        {"no answer", {FaultKind::NoAnswer}, 0, 0, false, false, false},
-        {"wrong checksum", {FaultKind::WrongChecksum}, 9, 9, false, false, true},
-        {"wrong command", {FaultKind::WrongCommand}, 9, 9, true, true, true},
-        {"cut short", {FaultKind::CutShort, 1, 1}, 8, 8, false, false, true},
-        {"split, short pauses", {FaultKind::Split, 1, 3, 10}, 9, 9, true, true, true},
-        {"split, pause past the grace", {FaultKind::Split, 1, 3, 400}, 3, 3, false, false, true},
-        {"trailing bytes", {FaultKind::Trailing, 1, 2}, 9, 11, true, true, true},
-        {"dropped mid-frame", {FaultKind::Drop}, 4, 4, false, false, true},
+        {"no answer", {FaultKind::NoAnswer}, 0, 0, false},
+        {"wrong checksum", {FaultKind::WrongChecksum}, 9, 9, false},
+        {"wrong command", {FaultKind::WrongCommand}, 9, 9, true},
+        {"cut short", {FaultKind::CutShort, 1, 1}, 8, 8, false},
+        {"split, short pauses", {FaultKind::Split, 1, 3, 10}, 9, 9, true},
+        {"split, pause past the grace", {FaultKind::Split, 1, 3, 400}, 3, 3, false},
+        {"trailing bytes", {FaultKind::Trailing, 1, 2}, 9, 11, true},
+        {"dropped mid-frame", {FaultKind::Drop}, 4, 4, false},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +86,7 @@ TEST_P(LinkTest, EachFaultAsTheExchangeSeesIt) {
         EXPECT_GE(answer.size(), c.minBytes);
         EXPECT_LE(answer.size(), c.maxBytes);
         EXPECT_EQ(CheckCRC(answer), c.checksumOk);
-        EXPECT_EQ(exchange.RecvData, tcpLink() ? c.recvTcp : c.recvCom);
+        EXPECT_EQ(exchange.RecvData, c.checksumOk);
         if (c.fault.kind == FaultKind::WrongCommand) {
             EXPECT_EQ(answer.at(1), 0x80);
         }

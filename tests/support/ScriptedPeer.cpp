@@ -55,6 +55,12 @@ QString ScriptedPeer::port() const { return server_ ? QString::number(server_->s
 
 void ScriptedPeer::queueReply(const QByteArray& bytes, int delayMs) { replies_.push_back({bytes, delayMs}); }
 
+void ScriptedPeer::releaseHeld() {
+    for (const QByteArray& bytes : held_)
+        write(bytes);
+    held_.clear();
+}
+
 void ScriptedPeer::sendNow(const QByteArray& bytes) { write(bytes); }
 
 void ScriptedPeer::write(const QByteArray& bytes) {
@@ -80,7 +86,9 @@ void ScriptedPeer::onBytes(const QByteArray& bytes) {
             continue;
         const Reply reply = replies_.front();
         replies_.pop_front();
-        if (reply.delayMs <= 0)
+        if (reply.delayMs == Held)
+            held_.push_back(reply.bytes);
+        else if (reply.delayMs <= 0)
             write(reply.bytes);
         else
             QTimer::singleShot(reply.delayMs, this, [this, bytes = reply.bytes] { write(bytes); });

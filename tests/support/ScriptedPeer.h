@@ -28,8 +28,13 @@ public:
     QString port() const;
     QString devicePath() const { return slavePath_; }
 
-    // The answer to the next request: `bytes` after `delayMs`.
+    // A reply held back until releaseHeld(), whatever the time.
+    static constexpr int Held = -1;
+    // The answer to the next request: `bytes` after `delayMs`, or once released when Held.
     void queueReply(const QByteArray& bytes, int delayMs = 0);
+    // Sends the held replies now, without the event loop: the module answers while the tool's
+    // thread is held.
+    void releaseHeld();
     // Bytes sent at once, unasked (a late answer already on the line).
     void sendNow(const QByteArray& bytes);
 
@@ -52,6 +57,7 @@ private:
         int delayMs;
     };
     std::deque<Reply> replies_;
+    std::vector<QByteArray> held_;
 };
 
 } // namespace orvalis::test

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace orvalis;
@@ -124,6 +125,25 @@ TEST_F(UsbExchange, TakesTheFirstReportOfTheReadWindow) {
     hid.sendUnasked(path, bytes({0x10, 0x40, 0x05, 0x0F, 0x00}));
     ASSERT_TRUE(exchange.ReadData_USBHID(exchange.TBuff, S));
     EXPECT_EQ(S.toStdString(), "10 40 05 00 55 ");
+}
+
+// A busy machine holds the tool's thread at the read window's end while the module's report
+// reaches the reader: it is taken; a report that only comes after the window decided is not.
+TEST_F(UsbExchange, AReportThatCameWhileTheThreadWasHeldIsTaken) {
+    exchange.setDeadlineHold([] { QThread::msleep(100); });
+    struct Case {
+        const char* what;
+        int lateMs;
+        bool taken;
+    };
+    for (const Case& c : {Case{"answered during the hold", Exchange::UsbReceiveWindowMs + 20, true},
+                          Case{"answered after the window decided", Exchange::UsbReceiveWindowMs + 500, false}}) {
+        SCOPED_TRACE(c.what);
+        bus.faults().set(0x10, {sim::FaultKind::Late, 1, 0, c.lateMs});
+        QString S;
+        roundTrip({0x10, 0x40, 0x04}, S);
+        EXPECT_EQ(exchange.RecvData, c.taken);
+    }
 }
 
 TEST_F(UsbExchange, ReadCollectsEveryReportOfItsWindow) {
