@@ -36,6 +36,7 @@ constexpr int GprsToSuplaPauseMs = 100;
 
 TGSMSuplaForm::TGSMSuplaForm(QWidget* parent) : SuplaPage("GSMSuplaForm", Server::Shown, parent) {
     setWindowTitle(QStringLiteral("Supla"));
+    passwordText = supla::PasswordText::ZerosLeftOut;
     buildSuplaGroup({8, 8, 384, rowTop(8)}, 0);
     buildGprsGroup();
     dragWindowBy(SuplaGB);

@@ -71,11 +71,17 @@ Request readCredentials(uint8_t address, int timeout) {
 }
 
 std::optional<Credentials> decodeCredentials(std::span<const uint8_t> response) {
+    return decodeCredentialsAs(response, PasswordText::UpToFirstZero);
+}
+
+std::optional<Credentials> decodeCredentialsAs(std::span<const uint8_t> response, PasswordText password) {
     if (response.size() < size_t(CredentialsNeed))
         return std::nullopt;
     Credentials credentials;
     credentials.locationId = readInt32(response, 3);
-    credentials.locationPassword = windows1250UpToZero(field(response, 7, LocationPasswordBytes));
+    const auto passwordBytes = field(response, 7, LocationPasswordBytes);
+    credentials.locationPassword = password == PasswordText::ZerosLeftOut ? windows1250WithoutZeros(passwordBytes)
+                                                                          : windows1250UpToZero(passwordBytes);
     std::copy_n(response.begin() + 40, GuidBytes, credentials.guid.begin());
     return credentials;
 }

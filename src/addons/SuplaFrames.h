@@ -47,7 +47,12 @@ struct Credentials {
     Guid guid{};
 };
 Request readCredentials(uint8_t address, int timeout = ReadTimeout);
-// Location ID high byte first and signed, password up to its first zero, the GUID bytes.
+// How a page reads the password's text: the WIFI, LAN and GUID pages stop at its first zero
+// byte, the GSM Supla page leaves every zero byte out, as it does with all its texts.
+enum class PasswordText { UpToFirstZero, ZerosLeftOut };
+// Location ID high byte first and signed, the password's text, the GUID bytes.
+std::optional<Credentials> decodeCredentialsAs(std::span<const uint8_t> response, PasswordText password);
+// The same, the password up to its first zero byte.
 std::optional<Credentials> decodeCredentials(std::span<const uint8_t> response);
 Request writeCredentials(uint8_t address, int32_t locationId, const QString& locationPassword);
 

@@ -117,7 +117,8 @@ void SuplaPage::clearSuplaRecord() {
 }
 
 bool SuplaPage::readSuplaCredentials(int timeout) {
-    const auto credentials = askDecoded(readCredentials(suplaAddress(), timeout), decodeCredentials);
+    const auto credentials = askDecoded(readCredentials(suplaAddress(), timeout),
+                                        [this](auto bytes) { return decodeCredentialsAs(bytes, passwordText); });
     if (!credentials)
         return false;
     setTextUncut(LocalizationEdit, QString::number(credentials->locationId));

@@ -45,6 +45,8 @@ protected:
 
     // Byte 0 of every request of the page.
     virtual uint8_t suplaAddress() const = 0;
+    // How the page reads the location password's bytes.
+    supla::PasswordText passwordText = supla::PasswordText::UpToFirstZero;
 
     // The group at `geometry`, its rows from `firstRow` on (rows before it are the page's own,
     // placed with rowTop), then `pageRows` rows of the page below the GUID, whose first row this

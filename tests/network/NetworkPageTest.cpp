@@ -549,6 +549,18 @@ TEST_F(NetworkPage, GsmSuplaPageReadsGprsThenTheRecordAndWritesGprs) {
     EXPECT_EQ(requests().back()[0], 0x12);
 }
 
+TEST_F(NetworkPage, GsmSuplaLocationPasswordLeavesZeroBytesOutAndSavesWhatItShows) {
+    connectVelm("VELM-04G");
+    auto* gsm = bus.model<sim::VelmModel>(0x10)->gsmSupla();
+    const uint8_t stored[] = {'a', 'b', 0, 'c', 'd'};
+    std::copy(std::begin(stored), std::end(stored), gsm->supla.locationPassword.begin());
+    openPage(forms().GSMSuplaForm);
+    EXPECT_EQ(edit("LocalizationPassEdit")->text(), QStringLiteral("abcd"));
+    press("SaveSuplaButton");
+    EXPECT_EQ(Bytes(gsm->supla.locationPassword.begin(), gsm->supla.locationPassword.begin() + 5),
+              (Bytes{'a', 'b', 'c', 'd', 0}));
+}
+
 TEST_F(NetworkPage, GsmSuplaReadStopsAtTheFirstSilenceWithTheButtonsEnabled) {
     connectVelm("VELM-04G");
     struct Case {
