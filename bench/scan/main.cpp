@@ -1,6 +1,7 @@
 // A full bus scan (every family, module numbers 0 … 16) of the simulator's default bus over
 // loopback TCP and over a pseudo-terminal paced at 19200 baud, with the default probe timeout;
-// then the same with every module answering 40 ms late. Prints the time and the modules found.
+// then the same with every module answering 40, 55, 120 and 250 ms late. Prints the time, the
+// modules found and the probes sent.
 
 #include "Bus.h"
 #include "BusFile.h"
@@ -61,8 +62,13 @@ void run(const char* line, bool serial, int lateMs) {
     int probes = 0;
     for (const sim::LogEntry& entry : bus.log().entries())
         probes += entry.kind == sim::LogEntry::Kind::Request;
-    std::printf("%-6s late %3d ms: %5.2f s, %2zu of %2zu modules found, %3d requests (%zu addresses)\n", line, lateMs,
-                seconds, rows.size(), bus.modules().size(), probes, BusScan::plan(options).size());
+    int late = 0;
+    for (const ScanRow& row : rows)
+        late += row.late;
+    std::printf("%-6s late %3d ms: %5.2f s, %2zu of %2zu modules found (%2d late), %3d probes sent (%zu addresses, "
+                "bound %d)\n",
+                line, lateMs, seconds, rows.size(), bus.modules().size(), late, probes, BusScan::plan(options).size(),
+                BusScan::bound(options, exchange.Polaczenie).probes);
 }
 
 } // namespace
@@ -72,7 +78,9 @@ int main(int argc, char** argv) {
     std::printf("Full scan of the default bus, default probe timeout\n");
     run("tcp", false, 0);
     run("serial", true, 0);
-    run("tcp", false, 40);
-    run("serial", true, 40);
+    for (int lateMs : {40, 55, 120, 250}) {
+        run("tcp", false, lateMs);
+        run("serial", true, lateMs);
+    }
     return 0;
 }

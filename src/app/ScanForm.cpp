@@ -135,6 +135,10 @@ TScanForm::TScanForm(QWidget* parent) : Page("ScanForm", parent) {
     connect(RowsTable, &QTableWidget::cellDoubleClicked, this, &TScanForm::OpenPageButtonClick);
     connect(ExportCSVButton, &QPushButton::clicked, this, &TScanForm::ExportCSVButtonClick);
     connect(ExportJSONButton, &QPushButton::clicked, this, &TScanForm::ExportJSONButtonClick);
+    for (QSpinBox* edit : {FirstNumberEdit, LastNumberEdit, TriesEdit, TimeoutEdit})
+        connect(edit, &QSpinBox::valueChanged, this, &TScanForm::showBound);
+    for (QCheckBox* box : FamilyBoxes)
+        connect(box, &QCheckBox::toggled, this, &TScanForm::showBound);
     setRunning(false);
 }
 
@@ -145,6 +149,29 @@ void TScanForm::FormShow() {
                                           text("Identyfikacja", "Identification"), text("Firmware", "Firmware"),
                                           text("Czas [ms]", "Time [ms]"), text("Stan", "State")});
     TimeoutEdit->setValue(defaultProbeTimeoutMs(forms().Form1->Polaczenie));
+    showBound();
+}
+
+ScanOptions TScanForm::chosenOptions() const {
+    ScanOptions options;
+    for (QCheckBox* box : FamilyBoxes)
+        if (box->isChecked())
+            options.families << box->text();
+    options.firstNumber = FirstNumberEdit->value();
+    options.lastNumber = std::max(FirstNumberEdit->value(), LastNumberEdit->value());
+    options.tries = TriesEdit->value();
+    options.probeTimeoutMs = TimeoutEdit->value();
+    return options;
+}
+
+void TScanForm::showBound() {
+    if (scan_)
+        return;
+    // The scan never asks an address more than tries + 1 times, whatever the modules' delays.
+    const ScanBound bound = BusScan::bound(chosenOptions(), forms().Form1->Polaczenie);
+    ProgressLabel->setText(text("Najwyżej %1 zapytań, %2 s", "At most %1 probes, %2 s")
+                               .arg(bound.probes)
+                               .arg((bound.ms + 999) / 1000));
 }
 
 void TScanForm::setRunning(bool running) {
@@ -163,15 +190,7 @@ void TScanForm::StartButtonClick() {
     Exchange& exchange = forms().Form1->exchange;
     if (exchange.busy())
         return;
-    ScanOptions options;
-    for (QCheckBox* box : FamilyBoxes)
-        if (box->isChecked())
-            options.families << box->text();
-    options.firstNumber = FirstNumberEdit->value();
-    options.lastNumber = std::max(FirstNumberEdit->value(), LastNumberEdit->value());
-    options.tries = TriesEdit->value();
-    options.probeTimeoutMs = TimeoutEdit->value();
-
+    const ScanOptions options = chosenOptions();
     rows_.clear();
     RowsTable->setRowCount(0);
     ScanProgressBar->setRange(0, int(BusScan::plan(options).size()));
@@ -214,7 +233,8 @@ void TScanForm::addRow(const ScanRow& row) {
                              QStringLiteral("0x") + QString::number(row.address, 16).rightJustified(2, u'0').toUpper(),
                              row.identification,
                              row.firmware,
-                             QString::number(row.roundTripMs, 'f', 1),
+                             QString::number(row.roundTripMs, 'f', 1) +
+                                 (row.late ? text(" (spóźniona)", " (late)") : QString()),
                              stateText(row.state)};
     for (int c = 0; c < int(std::size(cells)); ++c)
         RowsTable->setItem(at, c, new QTableWidgetItem(cells[c]));

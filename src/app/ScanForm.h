@@ -51,6 +51,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    ScanOptions chosenOptions() const;
+    // Before a scan, the label tells the most it can take.
+    void showBound();
     void addRow(const ScanRow& row);
     void showProgress(int done, int total, qint64 msLeft);
     void exportRows(const QByteArray& bytes, const char* suffix, const QString& filter);

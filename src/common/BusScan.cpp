@@ -13,6 +13,10 @@ namespace {
 uint8_t addressOf(const scan::Family& family, int number) {
     return addressByte(Family(family.base), number);
 }
+
+double msBetween(qint64 fromUs, qint64 toUs) {
+    return double(toUs - fromUs) / 1000.0;
+}
 } // namespace
 
 QString stateName(ScanRow::State state) {
@@ -59,6 +63,15 @@ std::vector<std::pair<const scan::Family*, int>> BusScan::plan(const ScanOptions
     return addresses;
 }
 
+ScanBound BusScan::bound(const ScanOptions& options, const QString& link) {
+    const int probeMs = options.probeTimeoutMs > 0 ? options.probeTimeoutMs : defaultProbeTimeoutMs(link);
+    ScanBound bound;
+    bound.probes = int(plan(options).size()) * (std::max(options.tries, 1) + 1);
+    // A probe waits its timeout and, once bytes came, the grace for the rest of the frame.
+    bound.ms = qint64(bound.probes) * (probeMs + Exchange::GraceMs) + options.lateAllowanceMs;
+    return bound;
+}
+
 int BusScan::linkTimeout(int ms) const {
     if (exchange_.Polaczenie == QLatin1String("ETH"))
         return std::max(0, ms - Exchange::GraceMs);
@@ -66,117 +79,185 @@ int BusScan::linkTimeout(int ms) const {
     return std::max(1, (ms + Exchange::TickMs - 1) / Exchange::TickMs);
 }
 
-BusScan::Probe BusScan::probe(const Request& request, int timeout) {
-    // A late answer to an earlier probe is dropped by the next send: take in what arrived
-    // and look at it first.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (Link* link = exchange_.selectedLink(); link && link->isOpen() && link->bytesWaiting() > 0) {
-        uint8_t first = 0;
-        if (link->peek(std::span<uint8_t>(&first, 1)) == 1)
-            noteLateAnswer(first);
-    }
-    Request asked = request;
-    asked.timeout = timeout;
-    asked.needBytes = 0;
-    asked.expectCommand.reset();
-    QElapsedTimer clock;
-    clock.start();
-    ask(exchange_, asked);
-    Probe result;
-    result.roundTripMs = double(clock.nsecsElapsed()) / 1e6;
-    const int received = exchange_.receivedCount();
-    if (received == 0)
-        return result;
-    // Checked here for every link: the serial receive takes any bytes as an answer.
-    const std::span<const uint8_t> bytes(exchange_.TBuff.data(), size_t(received));
-    const size_t length = bytes.size() >= 3 ? bytes[2] : 0;
-    if (length < 4 || length > bytes.size() || !CheckCRC(bytes.first(length))) {
-        result.result = Probe::Result::Garbled;
-        return result;
-    }
-    result.result = Probe::Result::Frame;
-    result.bytes.assign(bytes.begin(), bytes.begin() + long(length - 1));
-    return result;
-}
-
-void BusScan::noteLateAnswer(uint8_t address) {
-    // Every address probed so far that carries this byte may be the one that answered.
-    for (size_t i = 0; i < plan_.size() && i < probed_; ++i) {
-        const auto& [family, number] = plan_[i];
-        if (addressOf(*family, number) != address || found_[i])
-            continue;
-        if (std::find(lateQueue_.begin(), lateQueue_.end(), i) == lateQueue_.end())
-            lateQueue_.push_back(i);
+void BusScan::observe(const ExchangeEvent& event) {
+    switch (event.kind) {
+    case ExchangeEvent::Kind::Sent:
+        lastSentUs_ = event.timeUs;
+        if (current_ && plan_[*current_].firstSentUs < 0)
+            plan_[*current_].firstSentUs = event.timeUs;
+        break;
+    case ExchangeEvent::Kind::Received:
+        take(event.bytes, event.timeUs, true);
+        break;
+    case ExchangeEvent::Kind::Discarded:
+        take(event.bytes, event.timeUs, false);
+        break;
+    default:
+        break;
     }
 }
 
-std::optional<ScanRow> BusScan::examine(size_t index, int timeout, int tries) {
-    const auto& [family, number] = plan_[index];
-    const Request request = family->identify(number);
-    const uint8_t address = request.frame[0];
-    ScanRow row;
-    row.family = QLatin1String(family->name);
-    row.number = number;
-    row.address = address;
-    int garbled = 0;
-    // A garbled answer may be noise: one more probe tells it from a collision.
-    const int attempts = std::max(tries, 1);
-    for (int attempt = 0; attempt < std::max(attempts, garbled > 0 ? 2 : 1); ++attempt) {
-        const Probe answer = probe(request, timeout);
-        ++row.probes;
-        row.roundTripMs = answer.roundTripMs;
-        if (answer.result == Probe::Result::Garbled) {
-            ++garbled;
+void BusScan::take(std::span<const uint8_t> bytes, qint64 timeUs, bool ownWindow) {
+    const FrameStream::Result result = stream_.feed(bytes);
+    if (ownWindow && result.garbled > 0)
+        garbledInWindow_ = true;
+    for (const auto& frame : result.frames)
+        attribute(frame, timeUs, ownWindow);
+}
+
+void BusScan::attribute(const std::vector<uint8_t>& frame, qint64 timeUs, bool ownWindow) {
+    const std::span<const uint8_t> answer = std::span<const uint8_t>(frame).first(frame.size() - 1);
+    for (size_t i = 0; i < plan_.size(); ++i) {
+        Entry& entry = plan_[i];
+        if (entry.row || entry.firstSentUs < 0 || entry.address != answer[0] || entry.command != answer[1])
             continue;
-        }
-        if (answer.result == Probe::Result::Silent)
-            continue;
-        if (answer.bytes[0] != address) {
-            noteLateAnswer(answer.bytes[0]);
-            continue;
-        }
-        if (const auto identification = family->describe(answer.bytes)) {
+        const bool probing = ownWindow && current_ == i;
+        ScanRow row;
+        if (const auto identification = entry.family->describe(answer)) {
             row.identification = identification->text;
             row.firmware = identification->firmware;
             row.state = ScanRow::State::Answering;
-        } else if (const auto firmware = scan::bootloaderFirmware(answer.bytes)) {
+        } else if (const auto firmware = scan::bootloaderFirmware(answer)) {
             row.firmware = *firmware;
             row.state = ScanRow::State::Bootloader;
-        } else {
+        } else if (probing) {
             row.state = ScanRow::State::Unrecognised;
-            row.identification = hexDump(answer.bytes).trimmed();
+            row.identification = hexDump(answer).trimmed();
+        } else {
+            continue;
         }
-        return row;
+        // Families sharing the address byte may ask with the same frame: the answer may be to
+        // the first of those probes.
+        qint64 askedUs = entry.firstSentUs;
+        for (const Entry& other : plan_)
+            if (other.address == entry.address && other.command == entry.command && other.firstSentUs >= 0)
+                askedUs = std::min(askedUs, other.firstSentUs);
+        row.late = msBetween(askedUs, timeUs) > probeMs_ || !probing;
+        record(entry, row, askedUs, timeUs);
+        return;
     }
-    if (garbled > 0 && garbled == row.probes) {
+}
+
+namespace {
+// Which row an address byte shows when several families took an answer there: a full
+// identification before a firmware version alone, before a bootloader, before an unread frame.
+int rank(const scan::Family& family, const ScanRow& row) {
+    switch (row.state) {
+    case ScanRow::State::Answering:
+        return family.versionOnly ? 2 : 3;
+    case ScanRow::State::Bootloader:
+        return 1;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+void BusScan::record(Entry& entry, ScanRow row, qint64 askedUs, qint64 timeUs) {
+    row.family = QLatin1String(entry.family->name);
+    row.number = entry.number;
+    row.address = entry.address;
+    row.roundTripMs = msBetween(askedUs, timeUs);
+    row.probes = entry.probes;
+    entry.row = row;
+    // Only a full identification is sure to be the one row of its address byte; the others wait
+    // for the scan's end, as a module may still answer late with a better one.
+    if (rank(*entry.family, row) < 3 && row.state != ScanRow::State::SuspectedDuplicate) {
+        deferred_.push_back(size_t(&entry - plan_.data()));
+        return;
+    }
+    rows_.push_back(row);
+    emit rowFound(row);
+}
+
+void BusScan::examine(size_t index, int timeout, int tries) {
+    Entry& entry = plan_[index];
+    Request request = entry.family->identify(entry.number);
+    request.timeout = timeout;
+    request.needBytes = 0;
+    request.expectCommand.reset();
+    int garbled = 0;
+    // A garbled answer may be noise: one more probe tells it from a collision.
+    for (int attempt = 0; !entry.row && attempt < std::max(tries, garbled > 0 ? 2 : 1); ++attempt) {
+        current_ = index;
+        garbledInWindow_ = false;
+        ++entry.probes;
+        ++probesSent_;
+        ask(exchange_, request);
+        // What is left unfinished once the receive gave up on it is no answer's beginning.
+        if (stream_.flush() > 0)
+            garbledInWindow_ = true;
+        current_.reset();
+        if (garbledInWindow_ && !entry.row)
+            ++garbled;
+    }
+    if (!entry.row && garbled > 0 && garbled == entry.probes) {
+        ScanRow row;
         row.state = ScanRow::State::SuspectedDuplicate;
-        return row;
+        record(entry, row, entry.firstSentUs, monotonicUs());
     }
-    return std::nullopt;
+}
+
+void BusScan::listen(int ms) {
+    // Receives without a request: whatever still comes is taken as it would be by a probe.
+    for (;;) {
+        const qint64 leftMs = ms - qint64(msBetween(lastSentUs_, monotonicUs()));
+        if (leftMs <= 0 || stopRequested_)
+            return;
+        QString dump;
+        exchange_.ReadData(exchange_.TBuff, linkTimeout(int(std::min<qint64>(leftMs, 100))), dump);
+        stream_.flush();
+    }
+}
+
+bool BusScan::awaitingAnswers() const {
+    // An address byte probed with nothing taken there yet may still answer late.
+    return std::any_of(plan_.begin(), plan_.end(), [&](const Entry& entry) {
+        return entry.firstSentUs >= 0 && std::none_of(plan_.begin(), plan_.end(), [&](const Entry& other) {
+                   return other.address == entry.address && other.row;
+               });
+    });
+}
+
+std::vector<ScanRow> BusScan::finish() {
+    for (size_t index : deferred_) {
+        Entry& entry = plan_[index];
+        const int own = rank(*entry.family, *entry.row);
+        const bool outranked = std::any_of(plan_.begin(), plan_.end(), [&](const Entry& other) {
+            return other.address == entry.address && other.row && rank(*other.family, *other.row) > own;
+        });
+        if (outranked)
+            continue;
+        rows_.push_back(*entry.row);
+        emit rowFound(*entry.row);
+    }
+    std::vector<ScanRow> rows = std::move(rows_);
+    std::sort(rows.begin(), rows.end(), [](const ScanRow& a, const ScanRow& b) {
+        return std::pair(a.address, a.family) < std::pair(b.address, b.family);
+    });
+    return rows;
 }
 
 std::vector<ScanRow> BusScan::run(const ScanOptions& options) {
-    std::vector<ScanRow> rows;
     if (running_ || exchange_.busy())
-        return rows;
+        return {};
     running_ = true;
     stopRequested_ = false;
-    plan_ = plan(options);
-    found_.assign(plan_.size(), false);
-    probed_ = 0;
-    lateQueue_.clear();
+    plan_.clear();
+    for (const auto& [family, number] : plan(options)) {
+        const Request request = family->identify(number);
+        plan_.push_back({family, number, request.frame[0], request.frame[1]});
+    }
+    rows_.clear();
+    deferred_.clear();
+    stream_.flush();
+    probesSent_ = 0;
+    lastSentUs_ = monotonicUs();
+    probeMs_ = options.probeTimeoutMs > 0 ? options.probeTimeoutMs : defaultProbeTimeoutMs(exchange_.Polaczenie);
+    const int observer = exchange_.observers().add([this](const ExchangeEvent& event) { observe(event); });
     // The serial port closes when the scan ends, as after any page command.
     const HandlerScope scope(exchange_);
-    const int probeMs =
-        options.probeTimeoutMs > 0 ? options.probeTimeoutMs : defaultProbeTimeoutMs(exchange_.Polaczenie);
 
-    auto report = [&](size_t index, std::optional<ScanRow> row) {
-        if (!row)
-            return;
-        found_[index] = true;
-        rows.push_back(*row);
-        emit rowFound(*row);
-    };
     auto linkLost = [&] {
         Link* link = exchange_.selectedLink();
         if (link && link->isOpen())
@@ -191,53 +272,31 @@ std::vector<ScanRow> BusScan::run(const ScanOptions& options) {
     const int total = int(plan_.size());
     for (size_t i = 0; i < plan_.size() && !failed && !stopRequested_;) {
         // The entries that share this address byte: one module answers them all, so the first
-        // family that recognises it ends the group, and an answer no family recognised is shown
-        // only when none did.
-        const uint8_t address = addressOf(*plan_[i].first, plan_[i].second);
+        // family that recognises it ends the group.
+        const uint8_t address = plan_[i].address;
         size_t end = i;
-        while (end < plan_.size() && addressOf(*plan_[end].first, plan_[end].second) == address)
+        while (end < plan_.size() && plan_[end].address == address)
             ++end;
-        std::vector<std::pair<size_t, ScanRow>> group;
         for (size_t k = i; k < end; ++k) {
             // A click on Stop, held while the probe waited, is taken here.
             QCoreApplication::processEvents();
             if (stopRequested_)
                 break;
-            probed_ = k + 1;
-            const auto row = examine(k, linkTimeout(probeMs), options.tries);
+            examine(k, linkTimeout(probeMs_), options.tries);
             failed = linkLost();
-            if (row)
-                group.emplace_back(k, *row);
+            const auto& row = plan_[k].row;
             if (failed || (row && row->state != ScanRow::State::Unrecognised))
                 break;
         }
-        const bool recognised = std::any_of(group.begin(), group.end(), [](const auto& entry) {
-            return entry.second.state != ScanRow::State::Unrecognised;
-        });
-        for (const auto& [index, row] : group)
-            if (!recognised || row.state != ScanRow::State::Unrecognised)
-                report(index, row);
-        if (recognised)
-            std::fill(found_.begin() + long(i), found_.begin() + long(end), true);
         if (stopRequested_ || failed)
             break;
-        probed_ = end;
         i = end;
         emit progress(int(end), total, clock.elapsed() * (total - int(end)) / int(end));
     }
-    // Modules that answered after their probe are asked again with their page's own timeout.
-    while (!lateQueue_.empty() && !stopRequested_ && !failed) {
-        QCoreApplication::processEvents();
-        const size_t i = lateQueue_.front();
-        lateQueue_.pop_front();
-        if (found_[i])
-            continue;
-        report(i, examine(i, plan_[i].first->identify(plan_[i].second).timeout, options.tries));
-        failed = linkLost();
-    }
-    std::sort(rows.begin(), rows.end(), [](const ScanRow& a, const ScanRow& b) {
-        return std::pair(a.address, a.family) < std::pair(b.address, b.family);
-    });
+    if (!failed && awaitingAnswers())
+        listen(options.lateAllowanceMs);
+    exchange_.observers().remove(observer);
+    std::vector<ScanRow> rows = finish();
     running_ = false;
     emit finished(stopRequested_);
     return rows;

@@ -4,13 +4,18 @@
 //
 // It runs on the exchange like a page command. Between probes it lets the window take a click,
 // so Stop ends the scan within one probe.
+//
+// A module that answers after its probe stopped waiting is not asked again: its answer lands in
+// a later probe's receive, or is dropped before a later send, and is taken from there for the
+// address and family its frame names. So a scan sends a bounded number of probes whatever the
+// modules' delays, and a late answer never makes a row at another number.
 
+#include "common/FrameStream.h"
 #include "common/ScanFamilies.h"
 #include "link/Exchange.h"
 
 #include <QObject>
 #include <QStringList>
-#include <deque>
 #include <optional>
 
 namespace orvalis {
@@ -31,9 +36,12 @@ struct ScanRow {
     uint8_t address = 0;
     QString identification;
     QString firmware;
+    // From the first probe of the address to its answer.
     double roundTripMs = 0;
+    // The answer came after its probe had stopped waiting; it was taken from a later receive.
+    bool late = false;
     State state = State::Answering;
-    // Probes this address took, the late-answer retry included.
+    // Probes this address took.
     int probes = 0;
 };
 
@@ -43,15 +51,26 @@ struct ScanOptions {
     QStringList families;
     int firstNumber = 0;
     int lastNumber = 16;
-    // Probes of an address that answers garbled; a garbled answer is always asked once more.
+    // Probes of an address that stays silent; a garbled answer is always asked once more, so an
+    // address takes at most tries + 1 probes.
     int tries = 1;
     // How long a probe waits for the first bytes of an answer; 0 takes the link's default.
     int probeTimeoutMs = 0;
+    // After the last probe the scan listens this long for answers still on their way. An answer
+    // is taken whenever it comes during the scan, so a module answering within its probe's
+    // timeout plus this allowance is found.
+    int lateAllowanceMs = 300;
+};
+
+// What a scan with these options may take at most: probes sent and time on the link.
+struct ScanBound {
+    int probes = 0;
+    qint64 ms = 0;
 };
 
 // The probe timeout when none is set: the first bytes of an identification answer come within
-// about 10 ms on a 19200-baud line and within a millisecond on TCP; a module slower than that
-// is caught by its late answer and asked again with its page's timeout.
+// about 10 ms on a 19200-baud line and within a millisecond on TCP; a slower module's answer is
+// taken from a later receive.
 int defaultProbeTimeoutMs(const QString& link);
 
 class BusScan : public QObject {
@@ -61,12 +80,16 @@ public:
 
     // The addresses a scan with `options` probes, in order: (family, number).
     static std::vector<std::pair<const scan::Family*, int>> plan(const ScanOptions& options);
+    // The most a scan with `options` takes over `link` ("COM", "ETH", …).
+    static ScanBound bound(const ScanOptions& options, const QString& link);
 
     // Runs the whole scan and returns its rows; signals report them as they are found.
     std::vector<ScanRow> run(const ScanOptions& options);
     // Asks a running scan to end after the probe under way.
     void stop() { stopRequested_ = true; }
     bool running() const { return running_; }
+    // Probes the last run sent.
+    int probesSent() const { return probesSent_; }
 
 signals:
     void rowFound(const orvalis::ScanRow& row);
@@ -77,26 +100,47 @@ signals:
     void finished(bool stopped);
 
 private:
-    struct Probe {
-        enum class Result { Silent, Frame, Garbled } result = Result::Silent;
-        std::vector<uint8_t> bytes; // the frame before its checksum
-        double roundTripMs = 0;
+    struct Entry {
+        const scan::Family* family;
+        int number;
+        uint8_t address;
+        // The identification's command: an answer with another code is not this family's.
+        uint8_t command;
+        // When this entry was first asked; -1 before.
+        qint64 firstSentUs = -1;
+        int probes = 0;
+        std::optional<ScanRow> row;
     };
-    Probe probe(const Request& request, int timeout);
-    // Probes plan entry `index` up to `tries` times; a row when anything answered.
-    std::optional<ScanRow> examine(size_t index, int timeout, int tries);
-    // Where a probe's bytes come from another address: an earlier probe answered late.
-    void noteLateAnswer(uint8_t address);
+    // The exchange's events: frames are taken from every receive and every drop of late bytes.
+    void observe(const ExchangeEvent& event);
+    void take(std::span<const uint8_t> bytes, qint64 timeUs, bool ownWindow);
+    // A frame: the answer of an entry probed at its address byte with its command, if that
+    // family's identification reads it; an unread frame of the entry being probed is shown as it
+    // came.
+    void attribute(const std::vector<uint8_t>& frame, qint64 timeUs, bool ownWindow);
+    void record(Entry& entry, ScanRow row, qint64 askedUs, qint64 timeUs);
+    // Probes entry `index` until it answers, at most tries (+1 after a garbled answer) times.
+    void examine(size_t index, int timeout, int tries);
+    // Listens without asking until `ms` have passed since the last probe.
+    void listen(int ms);
     int linkTimeout(int ms) const;
+    bool awaitingAnswers() const;
+    std::vector<ScanRow> finish();
 
     Exchange& exchange_;
     bool stopRequested_ = false;
     bool running_ = false;
-    std::vector<std::pair<const scan::Family*, int>> plan_;
-    std::vector<bool> found_;
-    // Plan entries probed so far: only those can have answered late.
-    size_t probed_ = 0;
-    std::deque<size_t> lateQueue_;
+    std::vector<Entry> plan_;
+    // The entry whose probe is under way, and whether its receive saw garbled bytes.
+    std::optional<size_t> current_;
+    bool garbledInWindow_ = false;
+    int probeMs_ = 0;
+    qint64 lastSentUs_ = 0;
+    int probesSent_ = 0;
+    FrameStream stream_;
+    // Entries whose row waits for the scan's end (see record()).
+    std::vector<size_t> deferred_;
+    std::vector<ScanRow> rows_;
 };
 
 } // namespace orvalis

@@ -22,12 +22,13 @@ QString csvField(const QString& text) {
 } // namespace
 
 QByteArray scanRowsCsv(const std::vector<ScanRow>& rows) {
-    QString out = QStringLiteral("family,number,address,identification,firmware,round_trip_ms,state,probes\r\n");
+    QString out = QStringLiteral("family,number,address,identification,firmware,round_trip_ms,state,probes,late\r\n");
     for (const ScanRow& r : rows)
         out +=
             QStringList{csvField(r.family),         QString::number(r.number), addressText(r.address),
                         csvField(r.identification), csvField(r.firmware),      QString::number(r.roundTripMs, 'f', 1),
-                        stateName(r.state),         QString::number(r.probes)}
+                        stateName(r.state),         QString::number(r.probes),
+                        r.late ? QStringLiteral("yes") : QStringLiteral("no")}
                 .join(u',') +
             QStringLiteral("\r\n");
     return out.toUtf8();
@@ -43,7 +44,8 @@ QByteArray scanRowsJson(const std::vector<ScanRow>& rows) {
                                  {"firmware", r.firmware},
                                  {"round_trip_ms", qRound(r.roundTripMs * 10) / 10.0},
                                  {"state", stateName(r.state)},
-                                 {"probes", r.probes}});
+                                 {"probes", r.probes},
+                                 {"late", r.late}});
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 

@@ -90,9 +90,9 @@ const std::vector<Family>& families() {
         {"VECK", 0x30, 16, veck::identify, describeVeck},
         // VEDN and VEWP share 0x50: the VEDN's version-only answer is tried first, so a VEWP in
         // its bootloader shows as a VEDN.
-        {"VEDN", 0x50, 0, vednVersion, describeByVersion<VednName>},
+        {"VEDN", 0x50, 0, vednVersion, describeByVersion<VednName>, true},
         {"VEWP", 0x50, 0, [](int) { return vewp::identify(); }, describeVewp},
-        {"VEXC", 0x90, 0, vexcVersion, describeByVersion<VexcName>},
+        {"VEXC", 0x90, 0, vexcVersion, describeByVersion<VexcName>, true},
         {"VEAS", 0xC0, 16, veas::versionRead, describeVeas},
     };
     return table;

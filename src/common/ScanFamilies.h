@@ -27,6 +27,9 @@ struct Family {
     Request (*identify)(int moduleNumber);
     // Nothing when the answer is not this family's identification.
     std::optional<Identification> (*describe)(std::span<const uint8_t> answer);
+    // Identified by the firmware version alone, which every module answers: another family's
+    // full identification at the same address byte is the better row.
+    bool versionOnly = false;
 };
 
 const std::vector<Family>& families();

@@ -10,6 +10,7 @@
 #include "link/TcpLink.h"
 
 #include <QTemporaryDir>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace orvalis;
@@ -129,6 +130,77 @@ TEST_F(Scan, RowsAreTheModulesThatAnswer) {
         options.tries = c.tries;
         EXPECT_EQ(describe(site.scan(options)), c.rows.join(u'\n').toStdString());
         EXPECT_TRUE(site.messages.isEmpty()) << site.messages.join(" | ").toStdString();
+    }
+}
+
+// Modules that answer after their probe stopped waiting, and answers that are not the
+// identification: each module is one row at its own number, found once, and no address is asked
+// more than tries + 1 times.
+TEST_F(Scan, LateAndWrongAnswersMakeRowsOnlyForTheirOwnNumber) {
+    constexpr int Always = 1000;
+    const char* bus = "VELM 0 VELM-08W\nVELM 3 VELM-04WD\nVETH 1 VETH_08W\nVECK 2 VECK-08ED\nVEWP 0 VEWP-20ED\n"
+                      "VEXC 0 VEXC\nVEAS 4 VEAS-06\n";
+    const QString everyModule = "VELM 0 answering VELM-08W, 8 channels, Lights 2.05\n"
+                                "VELM 3 answering VELM-04WD, 4 channels, Lights 2.05\n"
+                                "VETH 1 answering VETH_08W 2.05\nVECK 2 answering VECK-08ED, 8 channels 2.05\n"
+                                "VEWP 0 answering VEWP-20ED v2.05 2.05\nVEXC 0 answering VEXC 2.05\n"
+                                "VEAS 4 answering VEAS_06 2.05";
+    const uint8_t addresses[] = {0x10, 0x13, 0x21, 0x32, 0x50, 0x90, 0xC4};
+    struct Case {
+        const char* what;
+        // Every module late by this much; 0 for none.
+        int lateMs;
+        std::vector<std::pair<uint8_t, sim::Fault>> faults;
+        QString rows;
+        bool serial = false;
+    };
+    const Case cases[] = {
+        {"every module 55 ms late", 55, {}, everyModule},
+        {"every module 120 ms late", 120, {}, everyModule},
+        {"every module 250 ms late", 250, {}, everyModule},
+        {"every module 55 ms late on the paced line", 55, {}, everyModule, true},
+        {"another command code is no identification",
+         0,
+         {{0x13, {sim::FaultKind::WrongCommand, Always}}, {0x21, {sim::FaultKind::WrongCommand, Always}}},
+         QString(everyModule).remove("VELM 3 answering VELM-04WD, 4 channels, Lights 2.05\n")
+             .remove("VETH 1 answering VETH_08W 2.05\n")},
+        {"two modules at one number, and a late one beside them",
+         0,
+         {{0x13, {sim::FaultKind::Twin, Always}}, {0x50, {sim::FaultKind::Late, Always, 0, 120}}},
+         QString(everyModule).replace("VELM 3 answering VELM-04WD, 4 channels, Lights 2.05", "VELM 3 suspected duplicate")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Site site;
+        site.serve(bus, c.serial);
+        if (c.lateMs > 0)
+            for (uint8_t address : addresses)
+                site.bus.faults().set(address, {sim::FaultKind::Late, Always, 0, c.lateMs});
+        for (const auto& [address, fault] : c.faults)
+            site.bus.faults().set(address, fault);
+        ScanOptions options;
+        options.families = allFamilies;
+        options.lastNumber = 5;
+        BusScan scanner(site.exchange);
+        const auto rows = scanner.run(options);
+        EXPECT_EQ(describe(rows), c.rows.toStdString());
+
+        std::map<uint8_t, int> probes;
+        int requests = 0;
+        for (const sim::LogEntry& entry : site.bus.log().entries())
+            if (entry.kind == sim::LogEntry::Kind::Request) {
+                ++probes[entry.bytes[0]];
+                ++requests;
+            }
+        for (const auto& [address, count] : probes)
+            EXPECT_LE(count, options.tries + 1) << "address " << int(address);
+        EXPECT_EQ(scanner.probesSent(), requests);
+        for (const ScanRow& row : rows) {
+            if (c.lateMs == 0 || row.state != ScanRow::State::Answering)
+                continue;
+            EXPECT_TRUE(row.late) << row.family.toStdString() << " " << row.number;
+            EXPECT_GE(row.roundTripMs, c.lateMs) << row.family.toStdString() << " " << row.number;
+        }
     }
 }
 

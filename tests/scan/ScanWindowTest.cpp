@@ -80,9 +80,9 @@ TEST_F(ScanWindow, FamiliesAndNumbersLimitTheScanAndExportsWriteTheRows) {
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    EXPECT_EQ(lines[0], "family,number,address,identification,firmware,round_trip_ms,state,probes\r");
+    EXPECT_EQ(lines[0], "family,number,address,identification,firmware,round_trip_ms,state,probes,late\r");
     EXPECT_TRUE(lines[1].startsWith("VELM,9,0x19,\"VELM-04WD, 4 channels, Lights\",2.05,")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].endsWith(",answering,1\r"));
+    EXPECT_TRUE(lines[1].endsWith(",answering,1,no\r"));
 
     // A folder that cannot be written: the reason, nothing else.
     dialogs.chooseNextFile(dir.filePath("missing/scan.json"));
