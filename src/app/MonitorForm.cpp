@@ -157,7 +157,7 @@ void TMonitorForm::fitColumns() {
     const int digit = QFontMetrics(FramesTable->font()).horizontalAdvance(u'0');
     const std::pair<int, int> widths[] = {
         {TrafficModel::Number, 6},   {TrafficModel::Time, 12},    {TrafficModel::Direction, 3},
-        {TrafficModel::LinkKind, 4}, {TrafficModel::Address, 4},  {TrafficModel::Command, 16},
+        {TrafficModel::LinkKind, 4}, {TrafficModel::Address, 4},  {TrafficModel::Command, 20},
         {TrafficModel::Length, 3},   {TrafficModel::Checksum, 4}, {TrafficModel::RoundTrip, 7},
         {TrafficModel::Result, 14},
     };
