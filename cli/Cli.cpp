@@ -26,13 +26,22 @@ Commands:
 Global options:
   --link tcp:HOST:PORT | serial:DEVICE | hid:PATH | d2xx:DESCRIPTION
                                     default: the link saved in the tool's Settings.ini
-  --timeout MS                      how long a request waits for its answer
+  --timeout MS                      how long a request waits for its answer, in ms on every link
   --format text|json|jsonl          text for people; json and jsonl carry "v": 1
   -q                                no progress, only results and errors
   -v                                every frame in hex on stderr
   --help, COMMAND --help, --version
 Families: VELM, VETH, VECK, VEDN, VEWP, VEXC, VEAS; module numbers 0 ... 16.
-Exit: 0 done, 1 failed on at least one module, 2 usage error, 3 link unavailable.
+Exit: 0 done, 1 failed on at least one module, 2 usage error, 3 link unavailable,
+      130 interrupted by Ctrl+C (after the summary, which says "interrupted": true).
+)";
+
+const char* const FirmwareHelp = R"(usage: orvalis-cli fw check FILE [--usb]
+       orvalis-cli fw flash FAMILY N[,M,...] FILE [--continue-on-error] [--resume STATE]
+
+  check   check a HEX file and show its address map (no link)
+  flash   program modules one after another
+orvalis-cli fw check --help and orvalis-cli fw flash --help tell more.
 )";
 
 struct Globals {
@@ -45,9 +54,14 @@ struct Globals {
     QStringList rest;
 };
 
-// Takes the global options out of the line wherever they stand; `error` on a bad one.
-std::optional<Globals> takeGlobals(const QStringList& args, QString* error) {
+// Takes the global options out of the line wherever they stand. A bad one sets `error` (the
+// first of them); the others are still taken, so that a usage error is told in the format asked.
+Globals takeGlobals(const QStringList& args, QString* error) {
     Globals globals;
+    const auto fail = [error](const QString& text) {
+        if (error->isEmpty())
+            *error = text;
+    };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         const qsizetype equals = arg.indexOf(u'=');
@@ -71,30 +85,26 @@ std::optional<Globals> takeGlobals(const QStringList& args, QString* error) {
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            *error = QStringLiteral("%1 needs a value").arg(name);
-            return std::nullopt;
+            fail(QStringLiteral("%1 needs a value").arg(name));
+            continue;
         }
         if (name == QLatin1String("--link")) {
             globals.link = parseLinkTarget(value);
-            if (!globals.link) {
-                *error = QStringLiteral("--link %1: give tcp:HOST:PORT, serial:DEVICE, hid:PATH or d2xx:DESCRIPTION")
-                             .arg(value);
-                return std::nullopt;
-            }
+            if (!globals.link)
+                fail(QStringLiteral("--link %1: give tcp:HOST:PORT, serial:DEVICE, hid:PATH or d2xx:DESCRIPTION")
+                         .arg(value));
         } else if (name == QLatin1String("--timeout")) {
             const auto ms = boundedNumber(value, 1, 60000);
-            if (!ms) {
-                *error = QStringLiteral("--timeout takes 1 ... 60000 ms");
-                return std::nullopt;
-            }
-            globals.timeoutMs = *ms;
+            if (ms)
+                globals.timeoutMs = *ms;
+            else
+                fail(QStringLiteral("--timeout takes 1 ... 60000 ms"));
         } else {
             const QStringList formats{"text", "json", "jsonl"};
-            if (!formats.contains(value)) {
-                *error = QStringLiteral("--format takes text, json or jsonl");
-                return std::nullopt;
-            }
-            globals.format = Format(formats.indexOf(value));
+            if (formats.contains(value))
+                globals.format = Format(formats.indexOf(value));
+            else
+                fail(QStringLiteral("--format takes text, json or jsonl"));
         }
     }
     return globals;
@@ -115,39 +125,45 @@ std::optional<std::pair<CommandFunction, QStringList>> findCommand(const QString
     return std::nullopt;
 }
 
-} // namespace
+// "fw" without check or flash: its help when asked for, else a usage error.
+int firmwareGroup(const Context& context, const QStringList& rest) {
+    const QString command = QStringLiteral("fw");
+    if (rest.contains(QLatin1String("--help")))
+        return context.help(FirmwareHelp);
+    return context.usage(command, rest.size() > 1 ? QStringLiteral("unknown fw command %1").arg(rest[1].left(40))
+                                                  : QStringLiteral("give fw check or fw flash"));
+}
 
-int run(const QStringList& args, QIODevice& out, QIODevice& err, std::function<bool()> interrupted) {
-    QString error;
-    const auto globals = takeGlobals(args, &error);
-    Report quietReport(Format::Text, out, err, true);
-    Context bare(quietReport, out, err);
-    if (!globals)
-        return bare.usage(QString(), error);
-    if (globals->version) {
-        out.write(QStringLiteral("orvalis-cli %1\n").arg(QCoreApplication::applicationVersion()).toUtf8());
+// The command of the line with its link; the exit code.
+int runCommand(Context& context, const Globals& globals, const QString& error) {
+    if (!error.isEmpty())
+        return context.usage(QString(), error);
+    if (globals.version) {
+        context.out.write(QStringLiteral("orvalis-cli %1\n").arg(QCoreApplication::applicationVersion()).toUtf8());
+        context.helpShown = true;
         return Done;
     }
-    if (globals->rest.isEmpty() || globals->rest.front() == QLatin1String("--help"))
-        return globals->rest.isEmpty() ? bare.usage(QString(), QStringLiteral("give a command")) : bare.help(Help);
-    const auto command = findCommand(globals->rest);
+    if (globals.rest.isEmpty())
+        return context.usage(QString(), QStringLiteral("give a command"));
+    if (globals.rest.front() == QLatin1String("--help"))
+        return context.help(Help);
+    const auto command = findCommand(globals.rest);
+    if (!command && globals.rest.front() == QLatin1String("fw"))
+        return firmwareGroup(context, globals.rest);
     if (!command)
-        return bare.usage(QString(), QStringLiteral("unknown command %1").arg(globals->rest.join(u' ').left(40)));
+        return context.usage(QString(), QStringLiteral("unknown command %1").arg(globals.rest.join(u' ').left(40)));
 
-    Report report(globals->format, out, err, globals->quiet);
-    const LinkTarget chosen = globals->link ? *globals->link : linkFromSettings(settingsPath());
+    Report& report = context.report;
+    const LinkTarget chosen = globals.link ? *globals.link : linkFromSettings(settingsPath());
     std::unique_ptr<CliLink> link;
     bool linkFailed = false;
-    Context context(report, out, err);
     context.linkSource = chosen.source;
-    context.timeoutMs = globals->timeoutMs;
-    if (interrupted)
-        context.interrupted = std::move(interrupted);
+    context.timeoutMs = globals.timeoutMs;
     context.link = [&]() -> CliLink* {
         if (link || linkFailed)
             return link.get();
         auto opened = std::make_unique<CliLink>(chosen);
-        if (globals->verbose)
+        if (globals.verbose)
             opened->exchange().observers().add([&report](const ExchangeEvent& event) {
                 const bool sent = event.kind == ExchangeEvent::Kind::Sent;
                 if ((sent || event.kind == ExchangeEvent::Kind::Received) && !event.bytes.empty())
@@ -166,7 +182,30 @@ int run(const QStringList& args, QIODevice& out, QIODevice& err, std::function<b
     const int exit = command->first(context, command->second);
     if (exit == LinkUnavailable && !report.finished())
         report.finish({{"link", describe(chosen)}, {"exit", exit}}, QString());
+    // The link and its opener end with this function.
+    context.link = [] { return static_cast<CliLink*>(nullptr); };
     return exit;
+}
+
+} // namespace
+
+int run(const QStringList& args, QIODevice& out, QIODevice& err, std::function<bool()> interrupted) {
+    QString error;
+    const Globals globals = takeGlobals(args, &error);
+    Report report(globals.format, out, err, globals.quiet);
+    Context context(report, out, err);
+    if (interrupted)
+        context.interrupted = std::move(interrupted);
+    const int exit = runCommand(context, globals, error);
+    const bool wasInterrupted = exit != UsageError && context.interrupted();
+    // Whatever failed, a JSON reader gets its document or summary line; help is text alone.
+    if (!report.finished() && !context.helpShown) {
+        QJsonObject summary{{"exit", wasInterrupted ? Interrupted : exit}};
+        if (wasInterrupted)
+            summary.insert(QStringLiteral("interrupted"), true);
+        report.finish(summary, QString());
+    }
+    return wasInterrupted ? Interrupted : exit;
 }
 
 } // namespace orvalis::cli

@@ -6,10 +6,15 @@ int Context::usage(const QString& command, const QString& hint) const {
     const QString where =
         command.isEmpty() ? QStringLiteral("orvalis-cli --help") : QStringLiteral("orvalis-cli %1 --help").arg(command);
     err.write(QStringLiteral("orvalis-cli: %1 (see %2)\n").arg(hint, where).toUtf8());
+    // A script reading JSON learns of the refusal from stdout, as of any other failure.
+    if (report.format() != Format::Text)
+        report.error(QStringLiteral("usage"), command.isEmpty() ? QJsonObject{} : QJsonObject{{"command", command}},
+                     hint);
     return UsageError;
 }
 
 int Context::help(const char* text) const {
+    helpShown = true;
     out.write(text);
     return Done;
 }

@@ -32,7 +32,11 @@ struct Context {
     // Set by Ctrl+C; a long command ends at the next safe point.
     std::function<bool()> interrupted = [] { return false; };
 
-    // Prints "orvalis-cli: <hint>" and where help is, and gives the usage exit code.
+    // Set once a help text went out: a run that printed help ends without a JSON summary.
+    mutable bool helpShown = false;
+
+    // Prints "orvalis-cli: <hint>" and where help is (a "usage" error event too in JSON), and
+    // gives the usage exit code.
     int usage(const QString& command, const QString& hint) const;
     int help(const char* text) const;
 };

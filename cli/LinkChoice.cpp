@@ -116,7 +116,17 @@ bool CliLink::open(QString* reason) {
     }
     if (link->ensureOpen())
         return true;
+    // The serial and D2XX texts name their port and reason; the HID permission text names the
+    // device and the udev rule. Otherwise the reason the device or the socket gave is added here.
     QString why = link->openFailureReason();
+    if (link_.source == QLatin1String("ETH")) {
+        why = QStringLiteral("cannot open %1: %2")
+                  .arg(describe(link_), why.isEmpty() ? QStringLiteral("no reason given") : why);
+    } else if (why.isEmpty() && usbDevice_) {
+        const QString device = usbDevice_->openFailure().reason;
+        why = QStringLiteral("cannot open %1: %2")
+                  .arg(describe(link_), device.isEmpty() ? QStringLiteral("no such device") : device);
+    }
     if (why.isEmpty())
         why = lastMessage_;
     if (why.isEmpty())

@@ -13,7 +13,8 @@ namespace orvalis::cli {
 enum class Format { Text, Json, Jsonl };
 
 // Exit codes of the tool.
-enum Exit : int { Done = 0, ModuleFailed = 1, UsageError = 2, LinkUnavailable = 3 };
+// Interrupted is the shell's code for a run ended by Ctrl+C (128 + SIGINT).
+enum Exit : int { Done = 0, ModuleFailed = 1, UsageError = 2, LinkUnavailable = 3, Interrupted = 130 };
 
 constexpr int JsonVersion = 1;
 

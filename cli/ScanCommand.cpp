@@ -106,7 +106,9 @@ int scanCommand(Context& context, const QStringList& args) {
     if (!rows)
         return LinkUnavailable;
     context.report.finish({{"found", int(rows->size())}, {"interrupted", context.interrupted()}},
-                          QStringLiteral("%1 module(s) found").arg(rows->size()));
+                          QStringLiteral("%1 module(s) found%2")
+                              .arg(rows->size())
+                              .arg(context.interrupted() ? QStringLiteral(" (interrupted)") : QString()));
     return Done;
 }
 

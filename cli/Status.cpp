@@ -45,9 +45,17 @@ StatusOpener statusOpener(const char* family) {
     return nullptr;
 }
 
+int linkTimeout(const QString& linkSource, int ms) {
+    // COM and D2XX count a request's timeout in polls of one tick (a page's 100 waits 1 s);
+    // TCP counts milliseconds.
+    if (linkSource == QLatin1String("COM") || linkSource == QLatin1String("D2XX"))
+        return (ms + Exchange::TickMs - 1) / Exchange::TickMs;
+    return ms;
+}
+
 Request timed(Request request, const Context& context) {
     if (context.timeoutMs > 0)
-        request.timeout = context.timeoutMs;
+        request.timeout = linkTimeout(context.linkSource, context.timeoutMs);
     return request;
 }
 
@@ -94,6 +102,7 @@ int statusCommand(Context& context, const QStringList& args) {
     QJsonObject summary = moduleFields(QLatin1String(target->family->name), target->number);
     summary.insert(QStringLiteral("readings"), readings);
     summary.insert(QStringLiteral("ok"), ok);
+    summary.insert(QStringLiteral("interrupted"), context.interrupted());
     context.report.finish(summary, QString());
     return ok ? Done : ModuleFailed;
 }

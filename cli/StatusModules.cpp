@@ -131,8 +131,8 @@ std::optional<StatusReading> openVeasStatus(Context& context, Exchange& exchange
         QJsonObject fields = module;
         const QString vin = veas::voltageText(analog->vin, QLocale::c());
         const QString vbat = veas::voltageText(analog->vbat, QLocale::c());
-        fields.insert(QStringLiteral("vin"), vin);
-        fields.insert(QStringLiteral("vbat"), vbat);
+        fields.insert(QStringLiteral("supply_v"), veas::volts(analog->vin));
+        fields.insert(QStringLiteral("battery_v"), veas::volts(analog->vbat));
         QString text = QStringLiteral("VEAS %1: VIN %2 VBAT %3").arg(number).arg(vin, vbat);
         // As on the page, a missing temperature reading leaves the voltages standing.
         if (const auto word =

@@ -28,6 +28,8 @@ std::optional<StatusReading> openVednStatus(Context& context, Exchange& exchange
 std::optional<StatusReading> openVewpStatus(Context& context, Exchange& exchange, int number);
 std::optional<StatusReading> openVexcStatus(Context& context, Exchange& exchange, int number);
 
+// --timeout's milliseconds in the request timeout units of the link ("COM", "ETH", …).
+int linkTimeout(const QString& linkSource, int ms);
 // The request with --timeout in place of its own, when one was given.
 Request timed(Request request, const Context& context);
 // Reports module.silent for `module` ("no <what> answer").

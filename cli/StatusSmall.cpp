@@ -56,9 +56,13 @@ std::optional<StatusReading> openVewpStatus(Context& context, Exchange& exchange
                 return false;
             }
             const QString text = vewp::readingText(*reading, QLocale::c());
-            sensors.append(QJsonObject{{QStringLiteral("sensor"), index + 1},
-                                       {QStringLiteral("reading"), text},
-                                       {QStringLiteral("error"), reading->error != 0}});
+            // The page shows "Sensor error" in place of the values of a sensor that reports one.
+            const bool failed = reading->error != 0;
+            sensors.append(QJsonObject{
+                {QStringLiteral("sensor"), index + 1},
+                {QStringLiteral("temperature_c"), failed ? QJsonValue::Null : QJsonValue(vewp::celsiusOf(*reading))},
+                {QStringLiteral("humidity_pct"), failed ? QJsonValue::Null : QJsonValue(vewp::humidityOf(*reading))},
+                {QStringLiteral("error"), failed}});
             parts.append(QStringLiteral("%1 %2%3").arg(index + 1).arg(
                 text, reading->error != 0 ? QStringLiteral(" (error)") : QString()));
         }
@@ -88,7 +92,8 @@ std::optional<StatusReading> openVexcStatus(Context& context, Exchange& exchange
         const QString rule = settings->switchingRule != 0 ? QStringLiteral("lower") : QStringLiteral("higher");
         const QString onError = settings->errorRule != 0 ? QStringLiteral("on") : QStringLiteral("off");
         QJsonObject fields = module;
-        fields.insert(QStringLiteral("rce"), rce->available ? QJsonValue(price) : QJsonValue::Null);
+        // The number the page's text shows, in the module's price unit, as the threshold "price".
+        fields.insert(QStringLiteral("rce"), rce->available ? QJsonValue(price.toDouble()) : QJsonValue::Null);
         fields.insert(QStringLiteral("interval_min"), qint64(settings->intervalMs / vexc::MsPerMinute));
         fields.insert(QStringLiteral("price"), settings->price);
         fields.insert(QStringLiteral("on_when"), rule);

@@ -4,7 +4,10 @@
 #include "LinkChoice.h"
 #include "StatusReaders.h"
 
+#include "common/NumberFormat.h"
 #include "modules/velm/VelmFrames.h"
+
+#include <cmath>
 
 namespace orvalis::cli {
 
@@ -13,7 +16,9 @@ namespace {
 const char* const SetHelp = R"(usage: orvalis-cli set velm N out.K=on|off
        orvalis-cli set velm N blind.B=up|down|stop
 
-Switches output K (1 … channels) or moves blind B (1 … 4) of module N, as the VELM page does.
+Switches output K (1 … channels) of module N in relay mode, or moves blind B (1 … half the
+channels, at most 4) of a module in a blinds mode, as the VELM page does. What the page would not
+offer for the mode the module reports is refused (exit 2) before anything is sent to it.
 )";
 
 // The module's variant figures that every VELM request needs.
@@ -52,6 +57,26 @@ std::optional<Velm> connect(Context& context, Exchange& exchange, int number) {
     return velm;
 }
 
+// Why the VELM page would not offer this output or blind on the module as it reported itself;
+// empty when it would. Relay mode has output rows only, the blind modes blind rows only (one
+// blind for two channels).
+QString refusalFor(const velm::Version& version, bool isOutput, int index) {
+    const auto mode = velm::outputsModeOf(version.modeByte);
+    if (!mode)
+        return QStringLiteral("reports the unknown output mode %1").arg(version.modeByte);
+    const bool relays = *mode == QLatin1String(velm::LightsMode);
+    const QString inMode = QStringLiteral("is in %1 mode").arg(*mode);
+    if (isOutput && !relays)
+        return inMode + QStringLiteral(": its channels drive blinds, give blind.B");
+    if (!isOutput && relays)
+        return inMode + QStringLiteral(": it has outputs, no blinds; give out.K");
+    if (isOutput && index > version.channelCount)
+        return QStringLiteral("has %1 channels").arg(version.channelCount);
+    if (!isOutput && index > version.channelCount / 2)
+        return QStringLiteral("has %1 blinds (%2 mode)").arg(version.channelCount / 2).arg(*mode);
+    return QString();
+}
+
 QJsonArray bits(uint16_t mask, int count) {
     QJsonArray array;
     for (int k = 0; k < count; ++k)
@@ -64,6 +89,16 @@ QString bitText(uint16_t mask, int count) {
     for (int k = 0; k < count; ++k)
         text += mask & (1u << k) ? u'1' : u'0';
     return text;
+}
+
+// The analog input to two decimals as the page shows it. The eight bytes come from the module as
+// they are: a value too large for its hundredths stays as it is, and one that is no number at
+// all (infinite, NaN) is null.
+QJsonValue hundredths(double value) {
+    if (!std::isfinite(value))
+        return QJsonValue::Null;
+    const double rounded = roundTo(value, 2);
+    return std::isfinite(rounded) ? rounded : value;
 }
 
 // One status reading; false when the module did not answer.
@@ -82,7 +117,7 @@ bool readStatus(Context& context, Exchange& exchange, const Velm& velm) {
     fields.insert(QStringLiteral("inputs"), bits(relays->inputs, shown));
     fields.insert(QStringLiteral("supply_v"), velm::volts(relays->voltageWord));
     if (relays->analog)
-        fields.insert(QStringLiteral("analog_v"), qRound(*relays->analog * 100) / 100.0);
+        fields.insert(QStringLiteral("analog_v"), hundredths(*relays->analog));
     QString text = QStringLiteral("VELM %1: out %2 in %3 %4")
                        .arg(velm.number)
                        .arg(bitText(relays->outputs, shown), bitText(relays->inputs, shown),
@@ -145,12 +180,19 @@ int setCommand(Context& context, const QStringList& args) {
     if (!link)
         return LinkUnavailable;
     Exchange& exchange = link->exchange();
+    QJsonObject summary = moduleFields(QStringLiteral("VELM"), *number);
+    summary.insert(QStringLiteral("set"), assignment);
+    summary.insert(QStringLiteral("ok"), false);
     const auto velm = connect(context, exchange, *number);
-    if (!velm)
+    if (!velm) {
+        context.report.finish(summary, QString());
         return ModuleFailed;
-    if (isOutput && *index > velm->version.channelCount)
-        return context.usage(command,
-                             QStringLiteral("module %1 has %2 channels").arg(*number).arg(velm->version.channelCount));
+    }
+    if (const QString refusal = refusalFor(velm->version, isOutput, *index); !refusal.isEmpty()) {
+        exit = context.usage(command, QStringLiteral("module %1 %2").arg(*number).arg(refusal));
+        context.report.finish(summary, QString());
+        return exit;
+    }
     const velm::Command move = value == QLatin1String("up")     ? velm::BlindUp
                                : value == QLatin1String("down") ? velm::BlindDown
                                                                 : velm::BlindStop;
@@ -158,12 +200,10 @@ int setCommand(Context& context, const QStringList& args) {
         isOutput ? velm::switchOutput(*number, velm->version.channelCount, *index, value == QLatin1String("on"))
                  : velm::moveBlind(move, *number, *index);
     const Reply reply = ask(exchange, timed(request, context));
-    QJsonObject summary = velm->module;
-    summary.insert(QStringLiteral("set"), assignment);
     summary.insert(QStringLiteral("ok"), reply.answered());
     if (!reply.answered())
         context.report.error(QStringLiteral("module.silent"), velm->module,
-                             QStringLiteral("no answer to %1 (a blind in relay mode is silent)").arg(assignment));
+                             QStringLiteral("no answer to %1").arg(assignment));
     context.report.finish(summary,
                           reply.answered() ? QStringLiteral("VELM %1: %2").arg(*number).arg(assignment) : QString());
     return reply.answered() ? Done : ModuleFailed;

@@ -30,6 +30,9 @@ void setButtonCaptions(QGroupBox* group, const QStringList& captions) {
 }
 
 bool setCaption(QWidget* control, const QString& caption) {
+    // Lamps and pictures have no text: their row is what they stand for, read by screen readers.
+    if (control && control->metaObject()->indexOfProperty("meaning") >= 0)
+        return control->setProperty("meaning", caption);
     if (caption.contains(u'\n')) {
         const QStringList lines = caption.split(u'\n');
         if (auto* box = qobject_cast<QComboBox*>(control))

@@ -104,18 +104,9 @@ TMonitorForm::TMonitorForm(QWidget* parent) : Page("MonitorForm", parent) {
     // Rows of one height need no measuring, so a hundred thousand rows scroll as fast as ten.
     FramesTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FramesTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    // Narrow columns sized for their widest value, so the payload gets the rest of the width.
-    const int digit = fontMetrics().horizontalAdvance(u'0');
-    const std::pair<int, int> widths[] = {
-        {TrafficModel::Number, 6},   {TrafficModel::Time, 12},    {TrafficModel::Direction, 3},
-        {TrafficModel::LinkKind, 4}, {TrafficModel::Address, 4},  {TrafficModel::Command, 16},
-        {TrafficModel::Length, 3},   {TrafficModel::Checksum, 4}, {TrafficModel::RoundTrip, 7},
-        {TrafficModel::Result, 14},
-    };
-    for (const auto& [column, digits] : widths)
-        FramesTable->horizontalHeader()->resizeSection(column, (digits + 2) * digit);
     FramesTable->horizontalHeader()->setSectionResizeMode(TrafficModel::Payload, QHeaderView::Stretch);
     FramesTable->setFont(QFont(QStringLiteral("Monospace")));
+    fitColumns();
     DetailText = named(new QPlainTextEdit(this), "DetailText");
     DetailText->setReadOnly(true);
     DetailText->setFont(QFont(QStringLiteral("Monospace")));
@@ -131,10 +122,17 @@ TMonitorForm::TMonitorForm(QWidget* parent) : Page("MonitorForm", parent) {
     layout->addLayout(actions);
     resize(1120, 640);
 
-    const auto timeMode = [this](TrafficModel::TimeMode mode) { return [this, mode] { model_->setTimeMode(mode); }; };
-    connect(AbsoluteTimeButton, &QRadioButton::clicked, this, timeMode(TrafficModel::TimeMode::Absolute));
-    connect(RelativeTimeButton, &QRadioButton::clicked, this, timeMode(TrafficModel::TimeMode::Relative));
-    connect(DeltaTimeButton, &QRadioButton::clicked, this, timeMode(TrafficModel::TimeMode::Delta));
+    // On the checked state, not on clicks: arrow keys and a screen reader's toggle check a radio
+    // button without clicking it.
+    const auto timeMode = [this](TrafficModel::TimeMode mode) {
+        return [this, mode](bool checked) {
+            if (checked)
+                model_->setTimeMode(mode);
+        };
+    };
+    connect(AbsoluteTimeButton, &QRadioButton::toggled, this, timeMode(TrafficModel::TimeMode::Absolute));
+    connect(RelativeTimeButton, &QRadioButton::toggled, this, timeMode(TrafficModel::TimeMode::Relative));
+    connect(DeltaTimeButton, &QRadioButton::toggled, this, timeMode(TrafficModel::TimeMode::Delta));
     connect(AddressFilterEdit, &QLineEdit::textChanged, this, &TMonitorForm::applyFilters);
     connect(CommandFilterEdit, &QLineEdit::textChanged, this, &TMonitorForm::applyFilters);
     connect(DirectionFilterBox, &QComboBox::activated, this, &TMonitorForm::applyFilters);
@@ -152,9 +150,25 @@ TMonitorForm::~TMonitorForm() {
     observe(false);
 }
 
+void TMonitorForm::fitColumns() {
+    // Narrow columns fit their widest value and their caption in the language in force, so the
+    // payload gets the rest of the width.
+    QHeaderView* header = FramesTable->horizontalHeader();
+    const int digit = QFontMetrics(FramesTable->font()).horizontalAdvance(u'0');
+    const std::pair<int, int> widths[] = {
+        {TrafficModel::Number, 6},   {TrafficModel::Time, 12},    {TrafficModel::Direction, 3},
+        {TrafficModel::LinkKind, 4}, {TrafficModel::Address, 4},  {TrafficModel::Command, 20},
+        {TrafficModel::Length, 3},   {TrafficModel::Checksum, 4}, {TrafficModel::RoundTrip, 7},
+        {TrafficModel::Result, 14},
+    };
+    for (const auto& [column, digits] : widths)
+        header->resizeSection(column, std::max((digits + 2) * digit, header->sectionSizeHint(column)));
+}
+
 void TMonitorForm::FormShow() {
     // Header texts follow the interface language in force.
     emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
+    fitColumns();
     observe(!PauseButton->isChecked());
     showCounters();
 }

@@ -60,6 +60,7 @@ public:
 
 private:
     void observe(bool on);
+    void fitColumns();
     void applyFilters();
     void showCounters();
     void showDetail();

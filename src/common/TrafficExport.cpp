@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QTimeZone>
+#include <cmath>
 
 namespace orvalis {
 
@@ -25,6 +26,19 @@ QString csvField(QString text) {
 
 QString hexByte(uint8_t byte) {
     return QString::number(byte, 16).rightJustified(2, u'0').toUpper();
+}
+
+// A count of microseconds from a capture line: a whole number a JSON number holds exactly. A
+// larger, negative or fractional one cannot come from the tool's own export, and converting it
+// to an integer unchecked is undefined.
+std::optional<qint64> microseconds(const QJsonValue& value) {
+    constexpr double Largest = 9007199254740992.0; // 2^53
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!(number >= 0 && number <= Largest) || number != std::floor(number))
+        return std::nullopt;
+    return qint64(number);
 }
 } // namespace
 
@@ -144,16 +158,21 @@ std::optional<std::vector<ExchangeEvent>> readTrafficJsonLines(const QByteArray&
         if (!utc.isValid())
             return fail(lineNumber, QStringLiteral("\"utc\" is no RFC 3339 time"));
         event.utcMs = utc.toMSecsSinceEpoch();
-        const QJsonValue us = object.value(QStringLiteral("us"));
-        if (!us.isDouble())
-            return fail(lineNumber, QStringLiteral("\"us\" is no number"));
-        event.timeUs = qint64(us.toDouble());
+        const auto us = microseconds(object.value(QStringLiteral("us")));
+        if (!us)
+            return fail(lineNumber, QStringLiteral("\"us\" is no number of microseconds (0 … 2^53)"));
+        event.timeUs = *us;
         event.link = object.value(QStringLiteral("link")).toString();
         const auto bytes = bytesFromHex(object.value(QStringLiteral("bytes")).toString());
         if (!bytes)
             return fail(lineNumber, QStringLiteral("\"bytes\" is no hex"));
         event.bytes = *bytes;
-        event.roundTripUs = qint64(object.value(QStringLiteral("rtt_us")).toDouble(-1));
+        if (object.contains(QStringLiteral("rtt_us"))) {
+            const auto roundTrip = microseconds(object.value(QStringLiteral("rtt_us")));
+            if (!roundTrip)
+                return fail(lineNumber, QStringLiteral("\"rtt_us\" is no number of microseconds (0 … 2^53)"));
+            event.roundTripUs = *roundTrip;
+        }
         event.note = object.value(QStringLiteral("note")).toString();
         events.push_back(std::move(event));
     }

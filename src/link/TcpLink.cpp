@@ -26,10 +26,13 @@ bool TcpLink::ensureOpen() {
     if (isOpen())
         return true;
     socket_.abort();
+    failure_.clear();
     bool portOk = false;
     const uint port = port_.trimmed().toUInt(&portOk);
-    if (host_.trimmed().isEmpty() || !portOk || port > 65535)
+    if (host_.trimmed().isEmpty() || !portOk || port > 65535) {
+        failure_ = QStringLiteral("no host or no valid port");
         return false;
+    }
 
     QEventLoop loop;
     QTimer timer;
@@ -43,6 +46,10 @@ bool TcpLink::ensureOpen() {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (!isOpen()) {
+        // Still connecting when the timer ran out: the host never answered.
+        failure_ = socket_.state() != QAbstractSocket::UnconnectedState
+                       ? QStringLiteral("connection timed out after %1 ms").arg(ConnectTimeoutMs)
+                       : socket_.errorString();
         socket_.abort();
         return false;
     }

@@ -29,6 +29,8 @@ public:
     qint64 read(std::span<uint8_t> into) override;
     void discardInput() override;
     void takeInPending() override;
+    // Refused, unreachable, not found or timed out: what the last ensureOpen() ran into.
+    QString openFailureReason() const override { return failure_; }
 
     // True once after the connection failed while a response was awaited (reset, not a close).
     bool takeReceiveError();
@@ -38,6 +40,7 @@ private:
     QString host_;
     QString port_;
     bool receiveError_ = false;
+    QString failure_;
 };
 
 } // namespace orvalis

@@ -22,6 +22,15 @@ QString CliFixture::linkOption() const {
     return QStringLiteral("--link tcp:127.0.0.1:%1").arg(tcp ? tcp->port() : 1);
 }
 
+QString CliFixture::serialLinkOption() {
+    if (!pty) {
+        pty = std::make_unique<sim::PtyTransport>(bus);
+        QString error;
+        EXPECT_TRUE(pty->open(dir.filePath(QStringLiteral("com")), &error)) << qPrintable(error);
+    }
+    return QStringLiteral("--link serial:") + pty->linkPath();
+}
+
 QString CliFixture::writeFile(const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
     QFile file(path);

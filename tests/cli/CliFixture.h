@@ -3,6 +3,7 @@
 // code and the requests the bus saw.
 
 #include "Bus.h"
+#include "PtyTransport.h"
 #include "TcpTransport.h"
 
 #include <QStringList>
@@ -32,6 +33,8 @@ protected:
     // The same with the arguments as given, for a value with spaces in it; no --link is added.
     CliRun cliArgs(const QStringList& args, std::function<bool()> interrupted = {});
     QString linkOption() const;
+    // The same bus on a paced serial line: "--link serial:PATH".
+    QString serialLinkOption();
     // A file in the scratch folder.
     QString writeFile(const QString& name, const QByteArray& bytes);
 
@@ -40,6 +43,7 @@ protected:
 
 private:
     std::unique_ptr<sim::TcpTransport> tcp;
+    std::unique_ptr<sim::PtyTransport> pty;
 };
 
 } // namespace orvalis::test

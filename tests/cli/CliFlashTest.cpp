@@ -128,7 +128,7 @@ TEST_F(CliFlash, CtrlCLeavesTheModuleInItsBootloaderAndSaysSo) {
                    return e.kind == sim::LogEntry::Kind::Request && e.bytes.size() > 1 && e.bytes[1] == 0xD1;
                }) >= 3;
     });
-    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.exit, 130);
     const auto all = events(run.out);
     EXPECT_EQ(outline(all), (QStringList{"module 0", "error 0 module.bootloader"}));
     EXPECT_TRUE(all.back().value("interrupted").toBool());

@@ -2,7 +2,9 @@
 // the exit code and the commands the bus received.
 
 #include "CliFixture.h"
+#include "Faults.h"
 #include "VednModel.h"
+#include "VelmModel.h"
 #include "firmware/HexLines.h"
 
 #include "app/SettingsPath.h"
@@ -10,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <limits>
 
 namespace orvalis::test {
 namespace {
@@ -30,6 +33,10 @@ struct Transcript {
     std::vector<uint8_t> commands;
     // A part of stderr, where it matters.
     const char* err = "";
+    // A fault of the simulated bus for the run, as "0x10:late:1:0:400".
+    const char* fault = "";
+    // Ctrl+C pressed from the start.
+    bool interrupt = false;
 };
 
 class CliTranscripts : public CliFixture {
@@ -51,6 +58,34 @@ QByteArray badHex() {
            hexLine(0x00, 0x10, counting(16)) + ":10002000G00000000000000000000000000000000\n" + ":00000001FF\n";
 }
 
+constexpr const char* FirmwareHelp = R"(usage: orvalis-cli fw check FILE [--usb]
+       orvalis-cli fw flash FAMILY N[,M,...] FILE [--continue-on-error] [--resume STATE]
+
+  check   check a HEX file and show its address map (no link)
+  flash   program modules one after another
+orvalis-cli fw check --help and orvalis-cli fw flash --help tell more.
+)";
+
+constexpr const char* SilentSetDocument = R"({
+    "event": "summary",
+    "events": [
+        {
+            "event": "error",
+            "family": "VELM",
+            "id": "module.silent",
+            "message": "no identification answer",
+            "number": 5,
+            "v": 1
+        }
+    ],
+    "family": "VELM",
+    "number": 5,
+    "ok": false,
+    "set": "out.1=on",
+    "v": 1
+}
+)";
+
 TEST_F(CliTranscripts, CommandLineGivesItsOutputExitCodeAndFrames) {
     const QString good = writeFile(QStringLiteral("good.hex"), goodHex());
     const QString bad = writeFile(QStringLiteral("bad.hex"), badHex());
@@ -63,12 +98,51 @@ TEST_F(CliTranscripts, CommandLineGivesItsOutputExitCodeAndFrames) {
         {"identify frob 1", "", 2, {}, "unknown family frob"},
         {"frobnicate", "", 2, {}, "unknown command frobnicate"},
         {"identify velm 0 --loud", "", 2, {}, "unknown option --loud"},
+        {"fw --help", FirmwareHelp, 0, {}},
+        {"fw", "", 2, {}, "give fw check or fw flash"},
+        {"fw erase", "", 2, {}, "unknown fw command erase"},
+        {"--format jsonl identify velm 17",
+         R"({"command":"identify","event":"error","id":"usage","message":"module numbers of VELM are 0 … 16","v":1})"
+         "\n"
+         R"({"event":"summary","exit":2,"v":1})"
+         "\n",
+         2,
+         {},
+         "module numbers of VELM are 0 … 16"},
+        // Links that cannot be opened say why.
+        {"--link tcp:127.0.0.1:1 identify velm 0", "", 3, {}, "cannot open tcp:127.0.0.1:1: Connection refused"},
+        {"--link hid:/dev/nonexistent identify velm 0",
+         "",
+         3,
+         {},
+         "cannot open hid:/dev/nonexistent: No such file or directory"},
+        // --timeout is milliseconds on a serial line too: an answer after 400 ms misses 100 ms. (The
+        // long wait first: the late answer of the short one is left on the line.)
+        {"%SERIAL% --timeout 3000 status velm 1",
+         "VELM 1: out 000000 in 000000 VIN: 22.8V blinds up,up,up\n",
+         0,
+         {0x00, 0x03, 0x08},
+         "",
+         "0x11:late:1:0:400"},
+        {"%SERIAL% --timeout 100 status velm 1", "", 1, {0x00}, "module.silent", "0x11:late:1:0:400"},
         {"--format xml scan", "", 2, {}, "--format takes text, json or jsonl"},
         {"set velm 0 out.3=on", "VELM 0: out.3=on\n", 0, {0x00, 0x01}},
         {"set velm 0 out.9=on", "", 2, {0x00}, "module 0 has 8 channels"},
         {"set velm 0 out.3=maybe", "", 2, {}, "out.3=maybe"},
         {"set velm 1 blind.2=down", "VELM 1: blind.2=down\n", 0, {0x00, 0x05}},
-        {"set velm 0 blind.1=up", "", 1, {0x00, 0x04}, "module.silent"},
+        // Only what the page offers for the mode the module reports is sent.
+        {"set velm 0 blind.1=up", "", 2, {0x00}, "module 0 is in Lights mode"},
+        {"set velm 1 out.3=on", "", 2, {0x00}, "module 1 is in Blinds1 mode"},
+        {"set velm 1 blind.4=up", "", 2, {0x00}, "module 1 has 3 blinds"},
+        // A silent module: the error, then the summary, in every format.
+        {"--format jsonl set velm 5 out.1=on",
+         R"({"event":"error","family":"VELM","id":"module.silent","message":"no identification answer","number":5,"v":1})"
+         "\n"
+         R"({"event":"summary","family":"VELM","number":5,"ok":false,"set":"out.1=on","v":1})"
+         "\n",
+         1,
+         {0x00}},
+        {"--format json set velm 5 out.1=on", SilentSetDocument, 1, {0x00}},
         {"set veas 2 out.1=on", "", 2, {}, "set is for VELM modules only"},
         {"status veth 1", "VETH 1: 1 21.3°C set 21.5°C off; 2 21.3°C set 21.5°C off\n", 0, {0x00, 0x03}},
         {"status veck 1", "VECK 1: 1 21.3°C; 2 21.3°C; 3 21.3°C; 4 21.3°C; 5 21.3°C; 6 21.3°C\n", 0, {0x00, 0x01}},
@@ -77,6 +151,32 @@ TEST_F(CliTranscripts, CommandLineGivesItsOutputExitCodeAndFrames) {
          {0x01, 0x03}},
         {"status vewp 0", "VEWP-20ED v2.05: 2 sensor(s); 1 Temp: 21.5    Hum: 50; 2 Temp: 21.5    Hum: 50\n", 0,
          {0x00, 0x01, 0x03, 0x03}},
+        // Measured values are numbers with their unit in the key.
+        {"--format jsonl status veas 2",
+         R"({"battery_v":12.99,"event":"status","family":"VEAS","number":2,"sensor":"present","supply_v":12.25,)"
+         R"("temperature_c":21.5,"v":1})"
+         "\n"
+         R"({"event":"summary","family":"VEAS","interrupted":false,"number":2,"ok":true,"readings":1,"v":1})"
+         "\n",
+         0,
+         {0x00, 0x05, 0x23}},
+        {"--format jsonl status vewp 0",
+         R"({"event":"status","family":"VEWP","model":"VEWP-20ED v2.05","number":0,"sensors":[)"
+         R"({"error":false,"humidity_pct":50,"sensor":1,"temperature_c":21.5},)"
+         R"({"error":false,"humidity_pct":50,"sensor":2,"temperature_c":21.5}],"v":1})"
+         "\n"
+         R"({"event":"summary","family":"VEWP","interrupted":false,"number":0,"ok":true,"readings":1,"v":1})"
+         "\n",
+         0,
+         {0x00, 0x01, 0x03, 0x03}},
+        {"--format jsonl status vexc 0",
+         R"({"event":"status","family":"VEXC","interval_min":15,"number":0,"on_error":"off","on_when":"higher",)"
+         R"("price":500,"rce":412.07,"v":1})"
+         "\n"
+         R"({"event":"summary","family":"VEXC","interrupted":false,"number":0,"ok":true,"readings":1,"v":1})"
+         "\n",
+         0,
+         {0x01, 0x03}},
         {"status veth 5", "", 1, {0x00}, "module.silent: no identification answer"},
         {"status vewp 1", "", 2, {}, "module numbers of VEWP are 0 … 0"},
         {"status frob 1", "", 2, {}, "unknown family frob"},
@@ -87,6 +187,14 @@ TEST_F(CliTranscripts, CommandLineGivesItsOutputExitCodeAndFrames) {
          "3 module(s) found\n",
          0,
          {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        // Ctrl+C: the summary says so, and the exit is the shell's 130.
+        {"-q scan --families velm,veas --last 2",
+         "VELM 0\t0x10\tVELM-08W, 8 channels, Lights\t2.05\tanswering\n1 module(s) found (interrupted)\n",
+         130,
+         {0x00},
+         "",
+         "",
+         true},
         {"fw check %FILE%",
          "%FILE%: valid, 5 data records, 72 bytes\n"
          "  range 0x00000000 … 0x0000003F  64 bytes\n"
@@ -100,10 +208,20 @@ TEST_F(CliTranscripts, CommandLineGivesItsOutputExitCodeAndFrames) {
         {"fw flash velm 0,18 %FILE%", "", 2, {}, "module numbers of VELM are 0 … 16"},
     };
     for (const Transcript& t : transcripts) {
-        const QString line =
-            QString::fromUtf8(t.line).replace(QLatin1String("%FILE%"), good).replace(QLatin1String("%BAD%"), bad);
-        const CliRun run = cli(line);
+        const QString line = QString::fromUtf8(t.line)
+                                 .replace(QLatin1String("%FILE%"), good)
+                                 .replace(QLatin1String("%BAD%"), bad)
+                                 .replace(QLatin1String("%SERIAL%"), serialLinkOption());
         SCOPED_TRACE(t.line);
+        bus.faults().clearAll();
+        if (*t.fault) {
+            QString error;
+            const auto fault = sim::parseFault(QString::fromLatin1(t.fault), &error);
+            ASSERT_TRUE(fault) << qPrintable(error);
+            bus.faults().set(fault->address, fault->fault);
+        }
+        const CliRun run = cli(line, t.interrupt ? std::function<bool()>([] { return true; }) : nullptr,
+                               !line.contains(QLatin1String("--link")));
         const QString out =
             QString::fromUtf8(t.out).replace(QLatin1String("%FILE%"), good).replace(QLatin1String("%BAD%"), bad);
         EXPECT_EQ(run.out.toStdString(), out.toStdString());
@@ -144,6 +262,36 @@ TEST_F(CliTranscripts, StatusShowsWhatTheModuleReports) {
     EXPECT_TRUE(relays.out.startsWith(QStringLiteral("VELM 0: out 00100000 in 00000000 VIN: ")))
         << qPrintable(relays.out);
     EXPECT_EQ(relays.commands, (std::vector<uint8_t>{0x00, 0x03}));
+}
+
+// The analog input's eight bytes come from the module as they are, checksum and all: whatever
+// they hold, the JSON value is a number rounded as the page rounds it, or null.
+TEST_F(CliFixture, AnalogInputIsANumberOrNull) {
+    serve("VELM 3 VELM-08GDA\n");
+    auto* velm = bus.model<sim::VelmModel>(0x13);
+    ASSERT_NE(velm, nullptr);
+    const double huge = std::numeric_limits<double>::max();
+    struct Case {
+        double sent;
+        QJsonValue shown;
+    };
+    const Case cases[] = {
+        {3.14159, 3.14},
+        {-0.005, -0.01},
+        {1e300, 1e300},
+        {huge, huge},
+        {std::numeric_limits<double>::infinity(), QJsonValue::Null},
+        {std::numeric_limits<double>::quiet_NaN(), QJsonValue::Null},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        velm->setAnalogValue(c.sent);
+        const CliRun run = cli(QStringLiteral("--format jsonl status velm 3"));
+        EXPECT_EQ(run.exit, 0);
+        const QJsonObject status = QJsonDocument::fromJson(run.out.section(u'\n', 0, 0).toUtf8()).object();
+        ASSERT_TRUE(status.contains("analog_v")) << qPrintable(run.out);
+        EXPECT_EQ(status.value("analog_v"), c.shown);
+    }
 }
 
 // The VEDN shares its address byte with the VEWP, so it has a bus of its own.

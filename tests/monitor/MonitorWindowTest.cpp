@@ -8,10 +8,12 @@
 #include "link/TcpLink.h"
 #include "velm/VelmPageFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -72,6 +74,24 @@ TEST_F(MonitorWindow, ShowsEachFrameOfAPageCommandAndFiltersThem) {
     monitor->close();
     EXPECT_FALSE(monitor->observing());
     EXPECT_FALSE(forms().Form1->exchange.observers().any());
+}
+
+// A radio button checked without a click (a screen reader's toggle, arrow keys) switches the
+// time column as a click does.
+TEST_F(MonitorWindow, TimeSwitchFollowsTheCheckedButtonHoweverItWasChecked) {
+    open("VELM 0 VELM-08W\n");
+    TMonitorForm* monitor = openMonitor();
+    connectModule(0);
+    ASSERT_FALSE(column(monitor, TrafficModel::Time).isEmpty());
+
+    QAccessibleInterface* relative = QAccessible::queryAccessibleInterface(monitor->RelativeTimeButton);
+    ASSERT_TRUE(relative && relative->actionInterface());
+    relative->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(monitor->RelativeTimeButton->isChecked());
+    EXPECT_EQ(column(monitor, TrafficModel::Time).first(), QStringLiteral("0.000000 s"));
+
+    monitor->DeltaTimeButton->setChecked(true);
+    EXPECT_EQ(column(monitor, TrafficModel::Time).first(), QStringLiteral("+0.000 ms"));
 }
 
 TEST_F(MonitorWindow, ARecordedSessionReplayedGivesThePageTheSameResult) {

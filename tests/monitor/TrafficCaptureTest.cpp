@@ -117,6 +117,15 @@ TEST(TrafficCapture, ABadCaptureIsRefusedWithItsLineAndReason) {
          "line 1: \"bytes\" is no hex"},
         {R"({"utc":"yesterday","us":1,"kind":"sent","link":"ETH","bytes":""})", "line 1: \"utc\" is no RFC 3339"},
         {R"({"utc":"2026-12-12T23:00:00.000Z","us":1,"kind":"shout","link":"ETH","bytes":""})", "line 1: unknown kind"},
+        // Numbers no 64-bit count of microseconds holds, or none the export writes.
+        {good + R"({"utc":"2026-12-12T23:00:00.000Z","us":1e19,"kind":"sent","link":"ETH","bytes":""})",
+         "line 2: \"us\" is no number of microseconds"},
+        {R"({"utc":"2026-12-12T23:00:00.000Z","us":-5,"kind":"sent","link":"ETH","bytes":""})",
+         "line 1: \"us\" is no number of microseconds"},
+        {R"({"utc":"2026-12-12T23:00:00.000Z","us":1,"kind":"sent","link":"ETH","bytes":"","rtt_us":-1e300})",
+         "line 1: \"rtt_us\" is no number of microseconds"},
+        {R"({"utc":"2026-12-12T23:00:00.000Z","us":1,"kind":"sent","link":"ETH","bytes":"","rtt_us":"4321"})",
+         "line 1: \"rtt_us\" is no number of microseconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

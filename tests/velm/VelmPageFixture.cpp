@@ -1,6 +1,7 @@
 #include "VelmPageFixture.h"
 
 #include "app/OknoGlowne.h"
+#include "app/page/BlindPicture.h"
 #include "app/page/Lamp.h"
 
 #include <QComboBox>

@@ -211,6 +211,31 @@ TEST_F(VelmPage, StatusPaintsOutputAndInputLamps) {
     EXPECT_EQ(lamp("InShape9"), green);
 }
 
+// Screen readers hear the lamps and blind pictures in the interface language, and again in the
+// other one once the language is switched.
+TEST_F(VelmPage, LampAndBlindNamesFollowTheLanguage) {
+    open("VELM 0 VELM-08W\nVELM 1 VELM-08L mode=blinds2\n", Line::Tcp, "POL");
+    model(0).setOutputs(0x04);
+    connectModule(0);
+    const auto name = [this](const char* control) { return page->findChild<QWidget*>(control)->accessibleName(); };
+    const auto description = [this](const char* control) {
+        return page->findChild<QWidget*>(control)->accessibleDescription();
+    };
+    EXPECT_EQ(name("Shape3"), "Wyjście 3: włączone");
+    EXPECT_EQ(description("Shape3"), "Lampka, żółta: wyjście włączone");
+    EXPECT_EQ(name("InShape1"), "Wejście 1: wyłączone");
+    connectModule(1);
+    EXPECT_EQ(name("Image2"), "Roleta 2: podniesiona");
+    EXPECT_EQ(description("Image2"), "Obraz rolety, strzałka w górę");
+
+    forms().Form1->Language = QStringLiteral("ENG");
+    forms().Form1->UpdateLanguage();
+    EXPECT_EQ(name("Image2"), "Blind 2: up");
+    EXPECT_EQ(description("Image2"), "Blind picture, arrow up");
+    EXPECT_EQ(name("Shape3"), "Output 3: on");
+    EXPECT_EQ(name("InShape1"), "Input 1: off");
+}
+
 TEST_F(VelmPage, SwitchingSendsOneChannelsMaskAndRepaints) {
     open("VELM 0 VELM-08W\nVELM 1 VELM-09WD\n");
     struct Case {
@@ -273,7 +298,9 @@ TEST_F(VelmPage, BlindRowsMoveStopAndShowTheirPictures) {
     press("ReadStatusButton");
     EXPECT_EQ(picture(2), Picture::Down);
     EXPECT_EQ(page->findChild<QWidget*>("Image2")->accessibleName(), "Blind 2: down");
+    EXPECT_EQ(page->findChild<QWidget*>("Image2")->accessibleDescription(), "Blind picture, arrow down");
     EXPECT_EQ(page->findChild<QWidget*>("Image1")->accessibleName(), "Blind 1: up");
+    EXPECT_EQ(page->findChild<QWidget*>("Image1")->accessibleDescription(), "Blind picture, arrow up");
 
     clearLog();
     press("ON2Button");

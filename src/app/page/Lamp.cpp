@@ -1,5 +1,7 @@
 #include "Lamp.h"
 
+#include "app/Language.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -8,12 +10,12 @@ namespace orvalis {
 namespace {
 QString colourWord(const QColor& colour) {
     if (colour == Lamp::Off)
-        return QStringLiteral("gray: off");
+        return languageText("szara: wyłączona", "gray: off");
     if (colour == Lamp::OutputOn)
-        return QStringLiteral("yellow: output on");
+        return languageText("żółta: wyjście włączone", "yellow: output on");
     if (colour == Lamp::InputOn)
-        return QStringLiteral("green: input on");
-    return QStringLiteral("lit ") + colour.name();
+        return languageText("zielona: wejście włączone", "green: input on");
+    return languageText("świeci ", "lit ") + colour.name();
 }
 } // namespace
 
@@ -41,8 +43,8 @@ void Lamp::setBrushColor(const QColor& color) {
 void Lamp::describe() {
     // A lamp tells its state by colour alone; screen readers get it in words.
     const QString what = meaning_.isEmpty() ? objectName() : meaning_;
-    setAccessibleName(what + (isLit() ? QStringLiteral(": on") : QStringLiteral(": off")));
-    setAccessibleDescription(QStringLiteral("Lamp, ") + colourWord(color_));
+    setAccessibleName(what + (isLit() ? languageText(": włączone", ": on") : languageText(": wyłączone", ": off")));
+    setAccessibleDescription(languageText("Lampka, ", "Lamp, ") + colourWord(color_));
 }
 
 void Lamp::paintEvent(QPaintEvent*) {

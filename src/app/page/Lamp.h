@@ -8,6 +8,8 @@ namespace orvalis {
 
 class Lamp : public QWidget {
     Q_OBJECT
+    // What the lamp stands for; the caption tables set it by the control's name.
+    Q_PROPERTY(QString meaning READ meaning WRITE setMeaning)
 public:
     static inline const QColor Off{128, 128, 128};
     static inline const QColor OutputOn{255, 255, 0};
@@ -15,9 +17,10 @@ public:
 
     explicit Lamp(QWidget* parent);
 
-    // What the lamp stands for ("Output 3"), read by screen readers with its state:
-    // "Output 3: on". Without it the lamp's objectName stands in.
+    // What the lamp stands for ("Output 3"), read by screen readers with its state in the
+    // interface language: "Output 3: on". Without it the lamp's objectName stands in.
     void setMeaning(const QString& meaning);
+    QString meaning() const { return meaning_; }
     bool isLit() const { return color_ != Off; }
 
     QColor brushColor() const { return color_; }

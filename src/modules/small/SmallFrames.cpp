@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace orvalis {
 
@@ -88,13 +89,23 @@ std::optional<Reading> decodeReading(std::span<const uint8_t> response) {
     return Reading{readWord(response, 3), readWord(response, 5), response[7]};
 }
 
+double celsiusOf(const Reading& reading) {
+    const bool negative = reading.temperature > NegativeAbove;
+    const double magnitude = roundTo((negative ? 65535 - reading.temperature : reading.temperature) / 10.0, 1);
+    return negative && magnitude != 0 ? -magnitude : magnitude;
+}
+
+double humidityOf(const Reading& reading) {
+    return roundTo(reading.humidity / 10.0, 1);
+}
+
 QString readingText(const Reading& reading, const QLocale& locale) {
     const bool negative = reading.temperature > NegativeAbove;
-    const int magnitude = negative ? 65535 - reading.temperature : reading.temperature;
-    // The sign is written here, an ASCII minus before the magnitude, whatever the locale's sign.
+    // The sign is written here, an ASCII minus before the magnitude, whatever the locale's sign
+    // (and also before a magnitude of 0).
     return QStringLiteral("Temp: ") + (negative ? QStringLiteral("-") : QString()) +
-           formatGeneral(roundTo(magnitude / 10.0, 1), locale) + QStringLiteral("    Hum: ") +
-           formatGeneral(roundTo(reading.humidity / 10.0, 1), locale);
+           formatGeneral(std::abs(celsiusOf(reading)), locale) + QStringLiteral("    Hum: ") +
+           formatGeneral(humidityOf(reading), locale);
 }
 
 Request setMode(bool addressing) {

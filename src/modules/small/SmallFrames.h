@@ -72,6 +72,9 @@ std::optional<Reading> decodeReading(std::span<const uint8_t> response);
 // 65535 − word, so 0xFFFF shows "Temp: -0". Tenths in the general form with the locale's decimal
 // separator.
 QString readingText(const Reading& reading, const QLocale& locale = QLocale());
+// The two values of readingText as numbers: °C and % relative humidity, to one decimal.
+double celsiusOf(const Reading& reading);
+double humidityOf(const Reading& reading);
 
 Request setMode(bool addressing);
 // Present and new bus address, 1 … 20.

@@ -59,8 +59,9 @@ struct Analog {
 };
 Request readAnalog(int moduleNumber);
 std::optional<Analog> decodeAnalog(std::span<const uint8_t> response);
-// A raw count of the 12-bit converter, full scale 4095 = 15.2 V, rounded to two decimals:
-// 4095 → "15.2 V", 0 → "0 V", with the locale's decimal separator.
+// A raw count of the 12-bit converter, full scale 4095 = 15.2 V, rounded to two decimals.
+double volts(uint16_t raw);
+// volts() as the page shows it: 4095 → "15.2 V", 0 → "0 V", with the locale's decimal separator.
 QString voltageText(uint16_t raw, const QLocale& locale = QLocale());
 
 Request readTemperature(int moduleNumber);

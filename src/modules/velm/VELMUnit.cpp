@@ -7,6 +7,7 @@
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
+#include "app/page/BlindPicture.h"
 #include "app/page/Controls.h"
 #include "app/page/FirmwareAccess.h"
 #include "app/page/Lamp.h"
@@ -38,9 +39,14 @@ int rowTop(int index) {
 TVELMForm::TVELMForm(QWidget* parent) : Page("VELMForm", parent) {
     setWindowTitle(QStringLiteral("VELM modules"));
     buildControls();
-    UPImage->setPixmap(QPixmap(QStringLiteral(":/velm/up.png")));
-    DOWNImage->setPixmap(QPixmap(QStringLiteral(":/velm/down.png")));
+    loadArrows();
     fitToVisible();
+}
+
+void TVELMForm::loadArrows() {
+    // Loaded for the pixel ratio in force, so that at scale 2 they are the sharp drawings.
+    UPImage->setPixmap(pictureForRatio(QStringLiteral(":/velm/up"), devicePixelRatioF()));
+    DOWNImage->setPixmap(pictureForRatio(QStringLiteral(":/velm/down"), devicePixelRatioF()));
 }
 
 void TVELMForm::buildControls() {
@@ -88,9 +94,8 @@ void TVELMForm::buildControls() {
             place(new QPushButton(QStringLiteral("STOP"), this), numbered("Stop", k, "Button"), {494, top, 70, 28});
         connect(StopButton[i], &QPushButton::clicked, this, [this, k] { StopButtonClick(k); });
         // Over the output lamp, which the blind modes hide.
-        Image[i] = place(new QLabel(this), numbered("Image", k), {LampLeft - 2, top, 28, 27});
-        Image[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-        Image[i]->setAccessibleName(QStringLiteral("Blind %1").arg(k));
+        Image[i] = place(new BlindPicture(this), numbered("Image", k), {LampLeft - 2, top, 28, 27});
+        Image[i]->setMeaning(QStringLiteral("Blind %1").arg(k));
     }
     UPImage = place(new QLabel(this), QStringLiteral("UPImage"), {0, 0, 28, 27});
     DOWNImage = place(new QLabel(this), QStringLiteral("DOWNImage"), {0, 0, 28, 27});
@@ -130,6 +135,8 @@ void TVELMForm::showButtons() {
 }
 
 void TVELMForm::FormShow() {
+    // The screen the page opens on may have another pixel ratio than the one it was built for.
+    loadArrows();
     FWLabel->clear();
     VoltageLabel->clear();
     AddrCB->setCurrentIndex(0);
@@ -170,8 +177,8 @@ bool TVELMForm::identify() {
         Shape[i]->hide();
         InShape[i]->hide();
     }
-    for (QLabel* picture : Image)
-        picture->clear();
+    for (BlindPicture* picture : Image)
+        picture->forgetPosition();
     ONButton[8]->hide();
     OFFButton[8]->hide();
 
@@ -282,18 +289,13 @@ void TVELMForm::paintOutputs(uint16_t bits, int channels) {
 }
 
 void TVELMForm::showPicture(int blind, uint8_t position) {
-    QLabel* picture = Image[size_t(blind - 1)];
-    const QString blindName = QStringLiteral("Blind %1").arg(blind);
-    if (position == Up) {
-        picture->setPixmap(UPImage->pixmap());
-        picture->setAccessibleName(blindName + QStringLiteral(": up"));
-    } else if (position == Down) {
-        picture->setPixmap(DOWNImage->pixmap());
-        picture->setAccessibleName(blindName + QStringLiteral(": down"));
-    } else if (position == NoPicture) {
-        picture->clear();
-        picture->setAccessibleName(blindName + QStringLiteral(": no position"));
-    }
+    BlindPicture* picture = Image[size_t(blind - 1)];
+    if (position == Up)
+        picture->showPosition(BlindPicture::Position::Up, UPImage->pixmap());
+    else if (position == Down)
+        picture->showPosition(BlindPicture::Position::Down, DOWNImage->pixmap());
+    else if (position == NoPicture)
+        picture->showPosition(BlindPicture::Position::None, QPixmap());
     // Any other code leaves the picture as it was.
 }
 

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace orvalis {
 
+class BlindPicture;
 class Lamp;
 
 class TVELMForm : public Page {
@@ -42,7 +43,7 @@ public:
     std::array<QPushButton*, velm::MaxRows> OFFButton;
     // Blind rows 1 … 4: Stop1Button, Image1 (drawn over the output lamp), …
     std::array<QPushButton*, velm::MaxBlinds> StopButton;
-    std::array<QLabel*, velm::MaxBlinds> Image;
+    std::array<BlindPicture*, velm::MaxBlinds> Image;
     // Hidden holders of the two pictures the blind rows show.
     QLabel* UPImage;
     QLabel* DOWNImage;
@@ -76,6 +77,7 @@ public:
 private:
     void buildControls();
     void hideAll();
+    void loadArrows();
     void showButtons();
     bool relayBehaviour() const { return OutputsMode == QLatin1String(velm::LightsMode); }
     // Connect's steps: the version read (false stops Connect), the mode, the name rows.
