@@ -64,7 +64,8 @@ QString resultText(ExchangeEvent::Result result, bool polish) {
 }
 
 namespace {
-const char* const kindNames[] = {"sent", "received", "timeout", "link opened", "link closed", "link failed", "discarded"};
+const char* const kindNames[] = {"sent",        "received",    "timeout",  "link opened",
+                                 "link closed", "link failed", "discarded"};
 const char* const resultNames[] = {"", "answered", "no answer", "bad checksum", "short"};
 } // namespace
 
@@ -89,6 +90,101 @@ std::optional<ExchangeEvent::Result> resultFromName(const QString& name) {
     return std::nullopt;
 }
 
+namespace {
+struct MarkRow {
+    bool TrafficMarks::*flag;
+    const char* name;
+    const char* polish;
+    const char* english;
+    const char* polishMeaning;
+    const char* englishMeaning;
+};
+const MarkRow markRows[] = {
+    {&TrafficMarks::otherAddress, "other address", "inny adres", "other address",
+     "bajt adresu odpowiedzi nie jest bajtem adresu zapytania", "the answer's address byte is not its request's"},
+    {&TrafficMarks::late, "late", "spóźniona", "late",
+     "przyszła po zakończeniu odbioru; odrzucona przed następnym wysłaniem",
+     "came after its receive had ended; dropped before the next send"},
+    {&TrafficMarks::mayBeLate, "may be late", "może być spóźniona", "may be late",
+     "wcześniejsze zapytanie na tym łączu nie dostało w czasie całej odpowiedzi; to może być ona",
+     "an earlier request on this link had no whole answer in time; this may be that answer"},
+};
+} // namespace
+
+QString marksText(const TrafficMarks& marks, bool polish) {
+    QStringList texts;
+    for (const MarkRow& row : markRows)
+        if (marks.*row.flag)
+            texts << QString::fromUtf8(polish ? row.polish : row.english);
+    return texts.join(QStringLiteral(", "));
+}
+
+QStringList marksExplained(const TrafficMarks& marks, bool polish) {
+    QStringList lines;
+    for (const MarkRow& row : markRows)
+        if (marks.*row.flag)
+            lines << QString::fromUtf8(polish ? row.polish : row.english) + QStringLiteral(": ") +
+                         QString::fromUtf8(polish ? row.polishMeaning : row.englishMeaning);
+    return lines;
+}
+
+QStringList markNames(const TrafficMarks& marks) {
+    QStringList names;
+    for (const MarkRow& row : markRows)
+        if (marks.*row.flag)
+            names << QLatin1String(row.name);
+    return names;
+}
+
+bool setMarkByName(TrafficMarks& marks, const QString& name) {
+    for (const MarkRow& row : markRows)
+        if (name == QLatin1String(row.name)) {
+            marks.*row.flag = true;
+            return true;
+        }
+    return false;
+}
+
+TrafficMarks TrafficMarker::mark(const ExchangeEvent& event) {
+    TrafficMarks marks;
+    switch (event.kind) {
+    case ExchangeEvent::Kind::Sent: {
+        LinkState& link = links_[event.link];
+        link.waiting = event.bytes.empty() ? std::nullopt : std::optional<uint8_t>(event.bytes[0]);
+        break;
+    }
+    case ExchangeEvent::Kind::Received: {
+        LinkState& link = links_[event.link];
+        marks.otherAddress = link.waiting && !event.bytes.empty() && event.bytes[0] != *link.waiting;
+        marks.mayBeLate = link.owed;
+        // A frame cut short by the end of its receive still owes its rest, which the next request
+        // on the link may take.
+        link.owed = event.result == ExchangeEvent::Result::Short;
+        link.waiting.reset();
+        break;
+    }
+    case ExchangeEvent::Kind::Timeout: {
+        LinkState& link = links_[event.link];
+        // A receive with no request before it (listening for what a module sends on its own)
+        // owes nothing.
+        link.owed = link.owed || link.waiting.has_value();
+        link.waiting.reset();
+        break;
+    }
+    case ExchangeEvent::Kind::Discarded:
+        // The late answer turned up and went nowhere: the next request's answer is its own.
+        marks.late = true;
+        links_[event.link].owed = false;
+        break;
+    case ExchangeEvent::Kind::LinkOpened:
+    case ExchangeEvent::Kind::LinkClosed:
+    case ExchangeEvent::Kind::LinkFailed:
+        // A serial module answers into a port closed and opened again, so what it owes stands.
+        break;
+    }
+    return marks;
+}
+
 size_t TrafficLog::add(ExchangeEvent event) {
     if (event.kind == ExchangeEvent::Kind::Sent)
         ++counters_.sent;
@@ -100,7 +196,11 @@ size_t TrafficLog::add(ExchangeEvent event) {
         ++counters_.badChecksums;
     else if (event.result == ExchangeEvent::Result::Short)
         ++counters_.shortAnswers;
-    rows_.push_back(std::move(event));
+    const TrafficMarks marks = marker_.mark(event);
+    counters_.late += marks.late;
+    counters_.mayBeLate += marks.mayBeLate;
+    counters_.otherAddress += marks.otherAddress;
+    rows_.push_back({std::move(event), marks});
     const size_t over = rows_.size() > capacity_ ? rows_.size() - capacity_ : 0;
     dropOldest(over);
     return over;
