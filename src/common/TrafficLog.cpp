@@ -156,10 +156,16 @@ TrafficMarks TrafficMarker::mark(const ExchangeEvent& event) {
     case ExchangeEvent::Kind::Received: {
         LinkState& link = links_[event.link];
         marks.otherAddress = link.waiting && !event.bytes.empty() && event.bytes[0] != *link.waiting;
-        marks.mayBeLate = link.owed;
-        // A frame cut short by the end of its receive still owes its rest, which the next request
-        // on the link may take.
-        link.owed = event.result == ExchangeEvent::Result::Short;
+        std::erase_if(link.owed, [&](const auto& owed) { return event.timeUs - owed.second > LateWindowUs; });
+        // Which receive takes a late answer cannot be told, so every answer in the window may be it.
+        marks.mayBeLate = !link.owed.empty();
+        // A frame cut short by the end of its receive owes its rest; when another module answered,
+        // the module asked has not. A module's own answer settles nothing: it may answer a later
+        // request before the late answer to an earlier one.
+        if (event.result == ExchangeEvent::Result::Short && !event.bytes.empty())
+            link.owed[event.bytes[0]] = event.timeUs;
+        if (marks.otherAddress)
+            link.owed[*link.waiting] = event.timeUs;
         link.waiting.reset();
         break;
     }
@@ -167,14 +173,17 @@ TrafficMarks TrafficMarker::mark(const ExchangeEvent& event) {
         LinkState& link = links_[event.link];
         // A receive with no request before it (listening for what a module sends on its own)
         // owes nothing.
-        link.owed = link.owed || link.waiting.has_value();
+        if (link.waiting)
+            link.owed[*link.waiting] = event.timeUs;
         link.waiting.reset();
         break;
     }
     case ExchangeEvent::Kind::Discarded:
-        // The late answer turned up and went nowhere: the next request's answer is its own.
+        // A module's late answer turned up and went nowhere; bytes that name no module owing one
+        // settle nothing.
         marks.late = true;
-        links_[event.link].owed = false;
+        if (!event.bytes.empty())
+            links_[event.link].owed.erase(event.bytes[0]);
         break;
     case ExchangeEvent::Kind::LinkOpened:
     case ExchangeEvent::Kind::LinkClosed:

@@ -62,10 +62,14 @@ QStringList markNames(const TrafficMarks& marks);
 // Sets the mark named as in captures; false for a name no mark has.
 bool setMarkByName(TrafficMarks& marks, const QString& name);
 
-// Marks each event as it comes, keeping per link the request that waits for its answer and
-// whether a timed-out request may still be answered.
+// Marks each event as it comes, keeping per link the request that waits for its answer and the
+// modules that may still answer a request that gave up.
 class TrafficMarker {
 public:
+    // How long after a request gave up its answer is looked for: a late answer can land several
+    // exchanges on, since fast commands follow a timeout within milliseconds.
+    static constexpr qint64 LateWindowUs = 2'000'000;
+
     TrafficMarks mark(const ExchangeEvent& event);
     // Events were missed (the monitor was paused or hidden): what a link was owed is not known.
     void forget() { links_.clear(); }
@@ -74,8 +78,8 @@ private:
     struct LinkState {
         // The address byte of the request whose receive has not ended yet.
         std::optional<uint8_t> waiting;
-        // A request timed out and no bytes have come on the link since.
-        bool owed = false;
+        // Address bytes of requests that went without their whole answer, with the time they gave up.
+        std::map<uint8_t, qint64> owed;
     };
     std::map<QString, LinkState> links_;
 };

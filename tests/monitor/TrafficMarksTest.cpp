@@ -26,7 +26,14 @@ struct Step {
     std::vector<uint8_t> bytes;
     Result result;
     TrafficMarks marks;
+    // Since the event before.
+    qint64 afterUs = 1000;
 };
+
+Step after(qint64 ms, Step step) {
+    step.afterUs = ms * 1000;
+    return step;
+}
 
 Step sent(const char* link, uint8_t address) {
     return {Kind::Sent, link, {address, 0x00, 0x04, 0x00}, Result::None, none};
@@ -44,8 +51,9 @@ Step linkEvent(Kind kind, const char* link) {
     return {kind, link, {}, Result::None, none};
 }
 
-ExchangeEvent eventOf(const Step& step) {
+ExchangeEvent eventOf(const Step& step, qint64 timeUs = 0) {
     ExchangeEvent event;
+    event.timeUs = timeUs;
     event.kind = step.kind;
     event.link = QLatin1String(step.link);
     event.bytes = step.bytes;
@@ -65,14 +73,22 @@ TEST(TrafficMarks, EachFaultOnEachLinkGetsItsMarks) {
     const Case cases[] = {
         {"clean answers over TCP",
          {sent("ETH", 0x10), answer("ETH", 0x10, none), sent("ETH", 0x11), answer("ETH", 0x11, none)}},
-        {"a twin at another address answers on COM", {sent("COM", 0x10), answer("COM", 0xC0, otherAddress)}},
+        {"another module answers on COM", {sent("COM", 0x10), answer("COM", 0xC0, otherAddress)}},
         {"a bad checksum from another address on D2XX",
          {sent("D2XX", 0x10), answer("D2XX", 0x13, otherAddress, Result::BadChecksum)}},
         {"a late answer dropped before the next send over TCP",
          {sent("ETH", 0x10), timeout("ETH"), discarded("ETH", 0x10), sent("ETH", 0x10), answer("ETH", 0x10, none)}},
-        {"a late answer taken by the next request over TCP",
-         {sent("ETH", 0x10), timeout("ETH"), sent("ETH", 0x11), answer("ETH", 0x10, mayBeLateFromOther),
-          sent("ETH", 0x11), answer("ETH", 0x11, none)}},
+        {"late bytes of another module than the one owing settle nothing",
+         {sent("ETH", 0x10), timeout("ETH"), discarded("ETH", 0x11), sent("ETH", 0x11),
+          answer("ETH", 0x11, mayBeLate)}},
+        {"a late answer taken two requests on over TCP: every answer for a while after is suspect",
+         {sent("ETH", 0x10), timeout("ETH"), sent("ETH", 0x11), answer("ETH", 0x11, mayBeLate), sent("ETH", 0x12),
+          answer("ETH", 0x10, mayBeLateFromOther), sent("ETH", 0x10), answer("ETH", 0x10, mayBeLate),
+          after(2100, sent("ETH", 0x10)), answer("ETH", 0x10, none)}},
+        {"the module asked has not answered when another one did",
+         {sent("ETH", 0x10), answer("ETH", 0xC0, otherAddress), after(1000, sent("ETH", 0x11)),
+          answer("ETH", 0x10, mayBeLateFromOther), after(1500, sent("ETH", 0x11)), answer("ETH", 0x11, mayBeLate),
+          after(2100, sent("ETH", 0x11)), answer("ETH", 0x11, none)}},
         {"a late answer taken on COM across the port's close and open",
          {sent("COM", 0x10), timeout("COM"), linkEvent(Kind::LinkClosed, "COM"), linkEvent(Kind::LinkOpened, "COM"),
           sent("COM", 0x10), answer("COM", 0x10, mayBeLate)}},
@@ -95,8 +111,9 @@ TEST(TrafficMarks, EachFaultOnEachLinkGetsItsMarks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TrafficLog log;
+        qint64 clock = 0;
         for (const Step& step : c.steps)
-            log.add(eventOf(step));
+            log.add(eventOf(step, clock += step.afterUs));
         for (size_t row = 0; row < c.steps.size(); ++row)
             EXPECT_EQ(marksOf(log.marksOf(row)), marksOf(c.steps[row].marks)) << "row " << row;
     }
