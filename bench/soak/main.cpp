@@ -1,25 +1,32 @@
-// The fault soak: page commands of every family exchanged with the simulated bus over TCP and
-// over the paced serial line (a tenth of them: it is slow), each with a random fault or none.
+// The fault soak: page commands of every family exchanged with the simulated bus over TCP, over
+// the paced serial line and over D2XX through the stand-in library when it was built (a tenth
+// of them each: the serial line is slow), each with a random fault or none.
 // Usage: bench_soak [EXCHANGES] [SEED]   (10 000 exchanges by default)
 //
 // Every command here reads a value that does not change, so the clean answer read first is the
-// one answer the command may ever take. Printed: exchanges, faults per kind, and what must stay
-// zero: hangs (a command that did not end within its timeouts plus 1 s), crashes (the run did
-// not finish), stale answers (another command's answer taken), corrupt answers (bytes no clean
-// answer has, taken as an answer) and link messages (a text the link layer shows in place of the
-// page's own, such as "Error" when a TCP receive fails). The exit status is 1 on a hang.
-// Stale and corrupt answers are counted and shown with the frames before them, but fail
-// nothing: the tool does not examine a response's address byte, so a command that checks no code
-// takes a late answer of the command before it; and when a late answer lands between the pieces
-// of a split one, the one-byte checksum over the mix holds by chance about once in 256.
+// one answer the command may ever take. Printed per link: exchanges, faults per kind, and what
+// must stay zero: hangs (a command that did not end within its timeouts plus 1 s), crashes (the
+// run did not finish), stale answers (another command's answer taken), corrupt answers (bytes no
+// clean answer has, taken as an answer), link messages (a text the link layer shows in place of
+// the page's own, such as "Error" when a TCP receive fails) and terminal warnings (Qt's own
+// messages). The exit status is 1 on a hang.
+// Stale and corrupt answers are counted with the traffic monitor's mark on them and shown with
+// the frames before them, but fail nothing: the exchange does not examine an answer's address
+// byte, so a command that checks no code takes a late answer of the command before it; and when
+// a late answer lands between the pieces of a split one, the one-byte checksum over the mix holds
+// by chance about once in 256. Also counted: answers from another address than the request's,
+// answers marked "may be late", and late bytes the exchange dropped before a send.
 
 #include "Bus.h"
 #include "BusFile.h"
 #include "PtyTransport.h"
 #include "TcpTransport.h"
 #include "common/Command.h"
+#include "common/TrafficLog.h"
+#include "link/D2xxLayer.h"
 #include "link/Exchange.h"
 #include "link/Frame.h"
+#include "link/Ftd2xxLibrary.h"
 #include "link/TcpLink.h"
 #include "modules/small/SmallFrames.h"
 #include "modules/veas/VeasFrames.h"
@@ -33,7 +40,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <dlfcn.h>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -78,19 +87,82 @@ struct Figures {
     int hangs = 0;
     int stale = 0;
     int corrupt = 0;
+    // Stale and corrupt answers by the monitor's marks on them ("none" when unmarked).
+    std::map<QString, int> staleMarks;
+    std::map<QString, int> corruptMarks;
     int otherCode = 0;
+    // Answers taken whose address byte is not the request's, and those marked "may be late".
+    int otherAddress = 0;
+    int mayBeLate = 0;
+    // Late bytes the exchange dropped before a send.
+    int lateDropped = 0;
     std::map<QString, int> linkMessages;
+    std::map<QString, int> warnings;
 };
+
+// The traffic monitor's view of one link: the marks of the last receive.
+struct Watch {
+    TrafficMarker marker;
+    TrafficMarks lastReceived;
+};
+
+// One link of the soak. Its exchange reports to it until the end of the run.
+struct Line {
+    const char* name;
+    Exchange* exchange;
+    Figures figures;
+    Watch watch;
+};
+
+std::map<QString, int>* currentWarnings = nullptr;
+
+// Qt's warnings, which would reach the technician's terminal, counted for the link in use.
+void countWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg && currentWarnings)
+        ++(*currentWarnings)[message];
+}
+
+QString markText(const TrafficMarks& marks) {
+    return marks.any() ? marksText(marks) : QStringLiteral("none");
+}
+
+void printCounts(const char* title, const std::map<QString, int>& counts) {
+    std::printf("  %s:", title);
+    for (const auto& [text, count] : counts)
+        std::printf(" \"%s\" %d", qPrintable(text), count);
+    std::printf(counts.empty() ? " none\n" : "\n");
+}
+
+// The stand-in libftd2xx.so with the bus behind it, or nothing when it was not built.
+bool serveD2xxStandin(sim::Bus& bus) {
+#ifdef STANDIN_FTD2XX_PATH
+    void* library = dlopen(STANDIN_FTD2XX_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return false;
+    const auto reset = reinterpret_cast<void (*)(const char*, void*)>(dlsym(library, "standin_reset"));
+    if (!reset)
+        return false;
+    reset("FT232R USB UART", &bus);
+    Ftd2xxLibrary::setPath(STANDIN_FTD2XX_PATH);
+    return true;
+#else
+    (void)bus;
+    return false;
+#endif
+}
 
 // The longest a command may take: its receive's timeout and both graces, plus a second.
 qint64 allowedMs(const Request& request) {
     return qint64(request.timeout) * Exchange::TickMs + 2 * Exchange::GraceMs + 1000;
 }
 
-void judge(const std::vector<Command>& all, size_t asked, const QString& fault, const Reply& reply, Figures& figures) {
+void judge(const std::vector<Command>& all, size_t asked, const QString& fault, const Reply& reply,
+           const TrafficMarks& marks, Figures& figures) {
     if (!reply.answered())
         return;
     ++figures.answered;
+    figures.otherAddress += marks.otherAddress;
+    figures.mayBeLate += marks.mayBeLate;
     const std::vector<uint8_t> got(reply.bytes.begin(), reply.bytes.end());
     const std::vector<uint8_t>& clean = all[asked].cleanAnswer;
     if (got == clean)
@@ -104,12 +176,15 @@ void judge(const std::vector<Command>& all, size_t asked, const QString& fault, 
     for (const Command& other : all)
         if (got == other.cleanAnswer) {
             ++figures.stale;
-            std::printf("  stale: %s (fault %s) took the answer of %s\n", all[asked].name, qPrintable(fault),
-                        other.name);
+            ++figures.staleMarks[markText(marks)];
+            std::printf("  stale: %s (fault %s) took the answer of %s, marked %s\n", all[asked].name, qPrintable(fault),
+                        other.name, qPrintable(markText(marks)));
             return;
         }
     ++figures.corrupt;
-    std::printf("  corrupt: %s (fault %s) took %s\n", all[asked].name, qPrintable(fault), qPrintable(reply.dump));
+    ++figures.corruptMarks[markText(marks)];
+    std::printf("  corrupt: %s (fault %s) took %s, marked %s\n", all[asked].name, qPrintable(fault),
+                qPrintable(reply.dump), qPrintable(markText(marks)));
 }
 
 // The frames on the line just before a corrupt answer, to see where its bytes came from.
@@ -126,6 +201,7 @@ void printRecentFrames(const sim::FrameLog& log) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    qInstallMessageHandler(countWarning);
     const int total = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;
     const unsigned seed = argc > 2 ? QString::fromLocal8Bit(argv[2]).toUInt() : 1;
 
@@ -135,6 +211,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bus: %s\n", qPrintable(error));
         return 1;
     }
+    // Declared before the exchanges, which may still report while they close their links.
+    std::vector<Line> lines;
     sim::TcpTransport tcp(bus);
     QTemporaryDir dir;
     sim::PtyTransport pty(bus);
@@ -149,6 +227,13 @@ int main(int argc, char** argv) {
     Exchange overSerial;
     overSerial.Polaczenie = QStringLiteral("COM");
     overSerial.PortCOM = linkPath;
+    Exchange overD2xx;
+    std::unique_ptr<D2xxLayer> d2xx;
+    if (serveD2xxStandin(bus)) {
+        d2xx = std::make_unique<D2xxLayer>(overD2xx.notifier(), [] { return 0; });
+        overD2xx.setD2xxLink(&d2xx->link());
+        overD2xx.Polaczenie = QStringLiteral("D2XX");
+    }
 
     std::vector<Command> all = commands();
     for (Command& command : all) {
@@ -160,19 +245,32 @@ int main(int argc, char** argv) {
         command.cleanAnswer.assign(reply.bytes.begin(), reply.bytes.end());
     }
 
-    std::mt19937 random(seed);
-    Figures tcpFigures;
-    Figures serialFigures;
-    for (auto [exchange, figures] : {std::pair{&overTcp, &tcpFigures}, std::pair{&overSerial, &serialFigures}}) {
+    lines.reserve(3);
+    lines.push_back({"TCP", &overTcp, {}, {}});
+    lines.push_back({"serial", &overSerial, {}, {}});
+    if (d2xx)
+        lines.push_back({"D2XX", &overD2xx, {}, {}});
+    for (Line& line : lines) {
         // Where the window would show a message box.
-        exchange->notifier().show = [figures](const QString& text) { ++figures->linkMessages[text]; };
+        line.exchange->notifier().show = [figures = &line.figures](const QString& text) {
+            ++figures->linkMessages[text];
+        };
+        line.exchange->observers().add([&line](const ExchangeEvent& event) {
+            const TrafficMarks marks = line.watch.marker.mark(event);
+            if (event.kind == ExchangeEvent::Kind::Received)
+                line.watch.lastReceived = marks;
+            line.figures.lateDropped += event.kind == ExchangeEvent::Kind::Discarded;
+        });
     }
+
+    std::mt19937 random(seed);
     QElapsedTimer run;
     run.start();
     for (int i = 0; i < total; ++i) {
-        const bool serial = i % 10 == 9;
-        Exchange& exchange = serial ? overSerial : overTcp;
-        Figures& figures = serial ? serialFigures : tcpFigures;
+        // One in ten on the serial line, one in ten on D2XX when it is there, the rest on TCP.
+        Line& line = i % 10 == 9 ? lines[1] : i % 10 == 8 && lines.size() > 2 ? lines[2] : lines[0];
+        Figures& figures = line.figures;
+        currentWarnings = &figures.warnings;
         const size_t asked = random() % all.size();
         const Request& request = all[asked].request;
         // Half the exchanges meet a fault.
@@ -185,38 +283,46 @@ int main(int argc, char** argv) {
         } else {
             bus.faults().clear(request.frame[0]);
         }
+        line.watch.lastReceived = {};
         QElapsedTimer clock;
         clock.start();
-        const Reply reply = ask(exchange, request);
+        const Reply reply = ask(*line.exchange, request);
         const qint64 tookMs = clock.elapsed();
         ++figures.exchanges;
         if (tookMs > allowedMs(request)) {
             ++figures.hangs;
-            std::printf("  hang: %s took %lld ms\n", all[asked].name, static_cast<long long>(tookMs));
+            std::printf("  hang: %s over %s took %lld ms\n", all[asked].name, line.name,
+                        static_cast<long long>(tookMs));
         }
         const int corruptBefore = figures.corrupt;
-        judge(all, asked, fault, reply, figures);
+        judge(all, asked, fault, reply, line.watch.lastReceived, figures);
         if (figures.corrupt != corruptBefore)
             printRecentFrames(bus.log());
         // The log is only read for the exchanges just before a corrupt answer.
         if (bus.log().entries().size() > 64)
             bus.log().clear();
     }
+    currentWarnings = nullptr;
 
     int bad = 0;
-    for (const auto& [line, figures] : {std::pair{"TCP", &tcpFigures}, std::pair{"serial", &serialFigures}}) {
-        std::printf("%s: %d exchanges, %d answered\n  faults:", line, figures->exchanges, figures->answered);
-        for (const auto& [kind, count] : figures->faults)
+    for (const Line& line : lines) {
+        const Figures& figures = line.figures;
+        std::printf("%s: %d exchanges, %d answered\n  faults:", line.name, figures.exchanges, figures.answered);
+        for (const auto& [kind, count] : figures.faults)
             std::printf(" %s %d", qPrintable(kind), count);
         std::printf("\n  hangs %d, stale answers %d, corrupt answers %d; answers under another code taken by a "
                     "command that checks none %d\n",
-                    figures->hangs, figures->stale, figures->corrupt, figures->otherCode);
-        std::printf("  link messages:");
-        for (const auto& [text, count] : figures->linkMessages)
-            std::printf(" \"%s\" %d", qPrintable(text), count);
-        std::printf(figures->linkMessages.empty() ? " none\n" : "\n");
-        bad += figures->hangs;
+                    figures.hangs, figures.stale, figures.corrupt, figures.otherCode);
+        printCounts("stale answers by mark", figures.staleMarks);
+        printCounts("corrupt answers by mark", figures.corruptMarks);
+        std::printf("  answers from another address %d, answers marked may be late %d, late bytes dropped %d\n",
+                    figures.otherAddress, figures.mayBeLate, figures.lateDropped);
+        printCounts("link messages", figures.linkMessages);
+        printCounts("terminal warnings", figures.warnings);
+        bad += figures.hangs;
     }
+    if (!d2xx)
+        std::printf("D2XX: not run (the stand-in libftd2xx.so was not built)\n");
     std::printf("crashes 0 (the run finished), %.1f s\n", double(run.elapsed()) / 1000);
     return bad == 0 ? 0 : 1;
 }

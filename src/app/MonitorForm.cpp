@@ -181,6 +181,7 @@ void TMonitorForm::observe(bool on) {
     if (on == observing())
         return;
     if (on) {
+        model_->eventsMissed();
         exchange_ = &forms().Form1->exchange;
         observer_ = exchange_->observers().add([this](const ExchangeEvent& event) { model_->append(event); });
         return;
@@ -213,13 +214,17 @@ void TMonitorForm::applyFilters() {
 void TMonitorForm::showCounters() {
     const TrafficCounters& c = model_->log().counters();
     CountersLabel->setText(text("Wysłane %1, odpowiedzi %2, bez odpowiedzi %3, złe sumy %4, niepełne %5, "
-                                "usunięte %6%7",
-                                "Sent %1, answered %2, timeouts %3, bad checksums %4, short %5, dropped %6%7")
+                                "spóźnione %6, może spóźnione %7, inny adres %8, usunięte %9%10",
+                                "Sent %1, answered %2, timeouts %3, bad checksums %4, short %5, late %6, "
+                                "may be late %7, other address %8, dropped %9%10")
                                .arg(c.sent)
                                .arg(c.answered)
                                .arg(c.timeouts)
                                .arg(c.badChecksums)
                                .arg(c.shortAnswers)
+                               .arg(c.late)
+                               .arg(c.mayBeLate)
+                               .arg(c.otherAddress)
                                .arg(c.dropped)
                                .arg(PauseButton->isChecked() ? text(" (wstrzymano)", " (paused)") : QString()));
 }
@@ -230,7 +235,8 @@ void TMonitorForm::showDetail() {
         DetailText->clear();
         return;
     }
-    DetailText->setPlainText(frameDetail(model_->log().at(size_t(current.row()))));
+    const size_t row = size_t(current.row());
+    DetailText->setPlainText(frameDetail(model_->log().at(row), model_->log().marksOf(row)));
 }
 
 void TMonitorForm::ExportJSONLButtonClick() {

@@ -19,6 +19,11 @@ bool isError(const ExchangeEvent& event) {
            event.result == ExchangeEvent::Result::BadChecksum || event.result == ExchangeEvent::Result::Short;
 }
 
+// Marked answers are no failure of the exchange, but what a technician looks for among errors.
+bool needsAttention(const TrafficLog& log, size_t row) {
+    return isError(log.at(row)) || log.marksOf(row).any();
+}
+
 bool polish() {
     return languageText("pl", "en") == QLatin1String("pl");
 }
@@ -71,6 +76,11 @@ void TrafficModel::clear() {
     emit flushed();
 }
 
+void TrafficModel::eventsMissed() {
+    flush();
+    log_.eventsMissed();
+}
+
 void TrafficModel::setTimeMode(TimeMode mode) {
     timeMode_ = mode;
     if (rowCount() > 0)
@@ -105,8 +115,11 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const {
         return {};
     const size_t row = size_t(index.row());
     const ExchangeEvent& event = log_.at(row);
+    const TrafficMarks& marks = log_.marksOf(row);
     if (role == Qt::ForegroundRole && isError(event))
         return QColor(Qt::red);
+    if (role == Qt::ForegroundRole && marks.any())
+        return QColor(0xB0, 0x60, 0x00);
     if (role != Qt::DisplayRole)
         return {};
     const FrameView frame = viewFrame(event.bytes);
@@ -137,8 +150,13 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const {
         return frame.checksumOk ? QStringLiteral("ok") : languageText("zła", "bad");
     case RoundTrip:
         return event.roundTripUs >= 0 ? QString::number(double(event.roundTripUs) / 1e3, 'f', 2) : QString();
-    case Result:
-        return event.result != ExchangeEvent::Result::None ? resultText(event.result, polish()) : event.note;
+    case Result: {
+        QStringList texts{event.result != ExchangeEvent::Result::None ? resultText(event.result, polish())
+                                                                      : event.note};
+        texts << marksText(marks, polish());
+        texts.removeAll(QString());
+        return texts.join(QStringLiteral(", "));
+    }
     }
     return {};
 }
@@ -190,14 +208,15 @@ bool TrafficFilter::filterAcceptsRow(int row, const QModelIndex&) const {
         return false;
     if (!settings_.direction.isEmpty() && directionText(event) != settings_.direction)
         return false;
-    return !settings_.errorsOnly || isError(event);
+    return !settings_.errorsOnly || needsAttention(model->log(), size_t(row));
 }
 
-QString frameDetail(const ExchangeEvent& event) {
+QString frameDetail(const ExchangeEvent& event, const TrafficMarks& marks) {
     QStringList lines;
     lines << QStringLiteral("%1 %2 %3").arg(directionText(event), event.link, QLatin1String(kindName(event.kind)));
     if (!event.note.isEmpty())
         lines << event.note;
+    lines << marksExplained(marks, polish());
     const FrameView frame = viewFrame(event.bytes);
     const size_t payloadEnd = 3 + frame.payload.size();
     for (size_t at = 0; at < event.bytes.size(); ++at) {

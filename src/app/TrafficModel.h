@@ -26,6 +26,9 @@ public:
     // Takes the queued events into the table now.
     void flush();
     void clear();
+    // The monitor stops or resumes taking events: the marks start afresh, as what the links
+    // were owed meanwhile is not known.
+    void eventsMissed();
     void setTimeMode(TimeMode mode);
 
     const TrafficLog& log() const { return log_; }
@@ -48,7 +51,8 @@ private:
     TimeMode timeMode_ = TimeMode::Absolute;
 };
 
-// The monitor's filters: an address byte, a command byte, a direction, errors only.
+// The monitor's filters: an address byte, a command byte, a direction, errors only (marked
+// answers included).
 class TrafficFilter : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -69,7 +73,8 @@ private:
     Settings settings_;
 };
 
-// The detail of one frame, byte by byte, with the meaning of each field as far as it is known.
-QString frameDetail(const ExchangeEvent& event);
+// The detail of one frame, byte by byte, with the meaning of each field as far as it is known,
+// and what each of its marks means.
+QString frameDetail(const ExchangeEvent& event, const TrafficMarks& marks = {});
 
 } // namespace orvalis

@@ -4,6 +4,7 @@
 #include "link/Frame.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -67,7 +68,7 @@ std::optional<std::vector<uint8_t>> bytesFromHex(const QString& hex) {
     return bytes;
 }
 
-QByteArray trafficJsonLine(const ExchangeEvent& event, qint64 number) {
+QByteArray trafficJsonLine(const ExchangeEvent& event, qint64 number, const TrafficMarks& marks) {
     QJsonObject line{
         {QStringLiteral("n"), number},        {QStringLiteral("utc"), utcText(event.utcMs)},
         {QStringLiteral("us"), event.timeUs}, {QStringLiteral("kind"), QLatin1String(kindName(event.kind))},
@@ -79,19 +80,21 @@ QByteArray trafficJsonLine(const ExchangeEvent& event, qint64 number) {
         line.insert(QStringLiteral("rtt_us"), event.roundTripUs);
     if (!event.note.isEmpty())
         line.insert(QStringLiteral("note"), event.note);
+    if (marks.any())
+        line.insert(QStringLiteral("marks"), QJsonArray::fromStringList(markNames(marks)));
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
 }
 
 QByteArray trafficJsonLines(const TrafficLog& log) {
     QByteArray text;
     for (size_t row = 0; row < log.size(); ++row)
-        text += trafficJsonLine(log.at(row), log.numberOf(row));
+        text += trafficJsonLine(log.at(row), log.numberOf(row), log.marksOf(row));
     return text;
 }
 
 QByteArray trafficCsv(const TrafficLog& log) {
     QString text = QStringLiteral("n,utc,time_us,direction,link,address,command,name,length,payload,checksum,rtt_ms,"
-                                  "result\n");
+                                  "result,marks\n");
     for (size_t row = 0; row < log.size(); ++row) {
         const ExchangeEvent& event = log.at(row);
         const FrameView frame = viewFrame(event.bytes);
@@ -113,6 +116,7 @@ QByteArray trafficCsv(const TrafficLog& log) {
             checksum,
             event.roundTripUs >= 0 ? QString::number(double(event.roundTripUs) / 1000.0, 'f', 3) : QString(),
             event.result != ExchangeEvent::Result::None ? resultText(event.result) : event.note,
+            markNames(log.marksOf(row)).join(QStringLiteral("; ")),
         };
         QStringList quoted;
         for (const QString& cell : cells)
@@ -122,7 +126,28 @@ QByteArray trafficCsv(const TrafficLog& log) {
     return text.toUtf8();
 }
 
-std::optional<std::vector<ExchangeEvent>> readTrafficJsonLines(const QByteArray& text, QString* error) {
+namespace {
+// The "marks" of a capture line; absent is none. Nothing for a value that is no known mark.
+std::optional<TrafficMarks> marksFromJson(const QJsonValue& value, QString* reason) {
+    TrafficMarks marks;
+    if (value.isUndefined())
+        return marks;
+    if (!value.isArray()) {
+        *reason = QStringLiteral("\"marks\" is no list");
+        return std::nullopt;
+    }
+    for (const QJsonValue& name : value.toArray())
+        if (!name.isString() || !setMarkByName(marks, name.toString())) {
+            *reason = QStringLiteral("unknown mark %1")
+                          .arg(QString::fromUtf8(QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact)));
+            return std::nullopt;
+        }
+    return marks;
+}
+} // namespace
+
+std::optional<std::vector<ExchangeEvent>> readTrafficJsonLines(const QByteArray& text, QString* error,
+                                                               std::vector<TrafficMarks>* marks) {
     std::vector<ExchangeEvent> events;
     const QList<QByteArray> lines = text.split('\n');
     const auto fail = [error](qsizetype line, const QString& reason) {
@@ -174,6 +199,12 @@ std::optional<std::vector<ExchangeEvent>> readTrafficJsonLines(const QByteArray&
             event.roundTripUs = *roundTrip;
         }
         event.note = object.value(QStringLiteral("note")).toString();
+        QString marksError;
+        const auto lineMarks = marksFromJson(object.value(QStringLiteral("marks")), &marksError);
+        if (!lineMarks)
+            return fail(lineNumber, marksError);
+        if (marks)
+            marks->push_back(*lineMarks);
         events.push_back(std::move(event));
     }
     return events;

@@ -11,13 +11,14 @@
 
 namespace orvalis {
 
-QByteArray trafficJsonLine(const ExchangeEvent& event, qint64 number);
+QByteArray trafficJsonLine(const ExchangeEvent& event, qint64 number, const TrafficMarks& marks = {});
 QByteArray trafficJsonLines(const TrafficLog& log);
 QByteArray trafficCsv(const TrafficLog& log);
 
 // The events of a JSON Lines capture, or nothing with `error` naming the line and the reason.
-// Blank lines are skipped.
-std::optional<std::vector<ExchangeEvent>> readTrafficJsonLines(const QByteArray& text, QString* error);
+// Blank lines are skipped. `marks`, when given, gets each event's marks.
+std::optional<std::vector<ExchangeEvent>> readTrafficJsonLines(const QByteArray& text, QString* error,
+                                                               std::vector<TrafficMarks>* marks = nullptr);
 
 // Bytes as hex digits without blanks ("100004A6"), and back; nothing for an odd length or a
 // character that is no hex digit.

@@ -64,7 +64,8 @@ QString resultText(ExchangeEvent::Result result, bool polish) {
 }
 
 namespace {
-const char* const kindNames[] = {"sent", "received", "timeout", "link opened", "link closed", "link failed", "discarded"};
+const char* const kindNames[] = {"sent",        "received",    "timeout",  "link opened",
+                                 "link closed", "link failed", "discarded"};
 const char* const resultNames[] = {"", "answered", "no answer", "bad checksum", "short"};
 } // namespace
 
@@ -89,6 +90,110 @@ std::optional<ExchangeEvent::Result> resultFromName(const QString& name) {
     return std::nullopt;
 }
 
+namespace {
+struct MarkRow {
+    bool TrafficMarks::*flag;
+    const char* name;
+    const char* polish;
+    const char* english;
+    const char* polishMeaning;
+    const char* englishMeaning;
+};
+const MarkRow markRows[] = {
+    {&TrafficMarks::otherAddress, "other address", "inny adres", "other address",
+     "bajt adresu odpowiedzi nie jest bajtem adresu zapytania", "the answer's address byte is not its request's"},
+    {&TrafficMarks::late, "late", "spóźniona", "late",
+     "przyszła po zakończeniu odbioru; odrzucona przed następnym wysłaniem",
+     "came after its receive had ended; dropped before the next send"},
+    {&TrafficMarks::mayBeLate, "may be late", "może być spóźniona", "may be late",
+     "wcześniejsze zapytanie na tym łączu nie dostało w czasie całej odpowiedzi; to może być ona",
+     "an earlier request on this link had no whole answer in time; this may be that answer"},
+};
+} // namespace
+
+QString marksText(const TrafficMarks& marks, bool polish) {
+    QStringList texts;
+    for (const MarkRow& row : markRows)
+        if (marks.*row.flag)
+            texts << QString::fromUtf8(polish ? row.polish : row.english);
+    return texts.join(QStringLiteral(", "));
+}
+
+QStringList marksExplained(const TrafficMarks& marks, bool polish) {
+    QStringList lines;
+    for (const MarkRow& row : markRows)
+        if (marks.*row.flag)
+            lines << QString::fromUtf8(polish ? row.polish : row.english) + QStringLiteral(": ") +
+                         QString::fromUtf8(polish ? row.polishMeaning : row.englishMeaning);
+    return lines;
+}
+
+QStringList markNames(const TrafficMarks& marks) {
+    QStringList names;
+    for (const MarkRow& row : markRows)
+        if (marks.*row.flag)
+            names << QLatin1String(row.name);
+    return names;
+}
+
+bool setMarkByName(TrafficMarks& marks, const QString& name) {
+    for (const MarkRow& row : markRows)
+        if (name == QLatin1String(row.name)) {
+            marks.*row.flag = true;
+            return true;
+        }
+    return false;
+}
+
+TrafficMarks TrafficMarker::mark(const ExchangeEvent& event) {
+    TrafficMarks marks;
+    switch (event.kind) {
+    case ExchangeEvent::Kind::Sent: {
+        LinkState& link = links_[event.link];
+        link.waiting = event.bytes.empty() ? std::nullopt : std::optional<uint8_t>(event.bytes[0]);
+        break;
+    }
+    case ExchangeEvent::Kind::Received: {
+        LinkState& link = links_[event.link];
+        marks.otherAddress = link.waiting && !event.bytes.empty() && event.bytes[0] != *link.waiting;
+        std::erase_if(link.owed, [&](const auto& owed) { return event.timeUs - owed.second > LateWindowUs; });
+        // Which receive takes a late answer cannot be told, so every answer in the window may be it.
+        marks.mayBeLate = !link.owed.empty();
+        // A frame cut short by the end of its receive owes its rest; when another module answered,
+        // the module asked has not. A module's own answer settles nothing: it may answer a later
+        // request before the late answer to an earlier one.
+        if (event.result == ExchangeEvent::Result::Short && !event.bytes.empty())
+            link.owed[event.bytes[0]] = event.timeUs;
+        if (marks.otherAddress)
+            link.owed[*link.waiting] = event.timeUs;
+        link.waiting.reset();
+        break;
+    }
+    case ExchangeEvent::Kind::Timeout: {
+        LinkState& link = links_[event.link];
+        // A receive with no request before it (listening for what a module sends on its own)
+        // owes nothing.
+        if (link.waiting)
+            link.owed[*link.waiting] = event.timeUs;
+        link.waiting.reset();
+        break;
+    }
+    case ExchangeEvent::Kind::Discarded:
+        // A module's late answer turned up and went nowhere; bytes that name no module owing one
+        // settle nothing.
+        marks.late = true;
+        if (!event.bytes.empty())
+            links_[event.link].owed.erase(event.bytes[0]);
+        break;
+    case ExchangeEvent::Kind::LinkOpened:
+    case ExchangeEvent::Kind::LinkClosed:
+    case ExchangeEvent::Kind::LinkFailed:
+        // A serial module answers into a port closed and opened again, so what it owes stands.
+        break;
+    }
+    return marks;
+}
+
 size_t TrafficLog::add(ExchangeEvent event) {
     if (event.kind == ExchangeEvent::Kind::Sent)
         ++counters_.sent;
@@ -100,7 +205,11 @@ size_t TrafficLog::add(ExchangeEvent event) {
         ++counters_.badChecksums;
     else if (event.result == ExchangeEvent::Result::Short)
         ++counters_.shortAnswers;
-    rows_.push_back(std::move(event));
+    const TrafficMarks marks = marker_.mark(event);
+    counters_.late += marks.late;
+    counters_.mayBeLate += marks.mayBeLate;
+    counters_.otherAddress += marks.otherAddress;
+    rows_.push_back({std::move(event), marks});
     const size_t over = rows_.size() > capacity_ ? rows_.size() - capacity_ : 0;
     dropOldest(over);
     return over;

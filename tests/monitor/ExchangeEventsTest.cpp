@@ -24,15 +24,15 @@ protected:
         observer = exchange.observers().add([this](const ExchangeEvent& event) { events.push_back(event); });
     }
 
-    // The firmware version of VELM module 0.
-    void versionRead() {
+    // The firmware version of VELM module 0, waiting `timeout` ms (and the grace) for it.
+    void versionRead(int timeout = 50) {
         exchange.TBuff.fill(0);
         exchange.TBuff[0] = 0x10;
         exchange.TBuff[1] = 0x00;
         exchange.TBuff[2] = 0x04;
         QString dump;
         exchange.SendData(exchange.TBuff);
-        exchange.ReadData(exchange.TBuff, 50, dump);
+        exchange.ReadData(exchange.TBuff, timeout, dump);
     }
 
     std::vector<Kind> kinds() const {
@@ -87,6 +87,21 @@ TEST_F(ExchangeEventsTest, EachFaultEndsTheExchangeWithItsVerdict) {
         // A receive that took nothing has no round trip.
         EXPECT_EQ(events[1].roundTripUs >= 0, c.bytes > 0);
     }
+}
+
+TEST_F(ExchangeEventsTest, ALateAnswerTakenByTheNextRequestIsMarkedMayBeLate) {
+    TrafficLog log;
+    exchange.observers().add([&log](const ExchangeEvent& event) { log.add(event); });
+    // The first answer comes 300 ms after its request, which gave up after 55 ms; the second
+    // request gets no answer of its own, so the late one lands in its receive.
+    bus.faults().set(0x10, {sim::FaultKind::Late, 1, 0, 300});
+    versionRead(5);
+    bus.faults().set(0x10, {sim::FaultKind::NoAnswer});
+    versionRead(1000);
+    EXPECT_TRUE(exchange.RecvData) << "the exchange takes the late answer as the request's own";
+    ASSERT_EQ(kinds(), (std::vector{Kind::LinkOpened, Kind::Sent, Kind::Timeout, Kind::Sent, Kind::Received}));
+    EXPECT_EQ(log.marksOf(4), (TrafficMarks{.mayBeLate = true}));
+    EXPECT_EQ(log.counters().mayBeLate, 1);
 }
 
 TEST_F(ExchangeEventsTest, ALinkThatCannotOpenIsReportedAndNothingIsSent) {

@@ -41,6 +41,7 @@ std::vector<ExchangeEvent> session() {
         event(Kind::Sent, {0x10, 0x03, 0x05, 0x01, 0x77}),
         event(Kind::Timeout, {}, Result::NoAnswer),
         event(Kind::Received, {0x10, 0x03}, Result::Short, 900),
+        event(Kind::Discarded, {0x05, 0x01}),
         failed,
     };
 }
@@ -50,9 +51,9 @@ TEST(TrafficLog, KeepsTheNewestRowsAndCountsWhatItDropped) {
     for (const ExchangeEvent& e : session())
         log.add(e);
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log.counters().dropped, 4);
-    EXPECT_EQ(log.at(0).kind, Kind::Timeout);
-    EXPECT_EQ(log.numberOf(0), 5);
+    EXPECT_EQ(log.counters().dropped, 5);
+    EXPECT_EQ(log.at(0).kind, Kind::Received);
+    EXPECT_EQ(log.numberOf(0), 6);
     // Counters keep every event, also those the buffer no longer holds.
     EXPECT_EQ(log.counters().sent, 2);
     EXPECT_EQ(log.counters().answered, 1);
@@ -69,9 +70,11 @@ TEST(TrafficCapture, JsonLinesReadBackWhole) {
         log.add(e);
     const QByteArray text = trafficJsonLines(log);
     QString error;
-    const auto back = readTrafficJsonLines(text, &error);
+    std::vector<TrafficMarks> marks;
+    const auto back = readTrafficJsonLines(text, &error, &marks);
     ASSERT_TRUE(back) << error.toStdString();
     ASSERT_EQ(back->size(), log.size());
+    ASSERT_EQ(marks.size(), log.size());
     for (size_t i = 0; i < back->size(); ++i) {
         SCOPED_TRACE(i);
         const ExchangeEvent& a = log.at(i);
@@ -84,7 +87,10 @@ TEST(TrafficCapture, JsonLinesReadBackWhole) {
         EXPECT_EQ(a.bytes, b.bytes);
         EXPECT_EQ(a.roundTripUs, b.roundTripUs);
         EXPECT_EQ(a.note, b.note);
+        EXPECT_EQ(log.marksOf(i), marks[i]);
     }
+    EXPECT_TRUE(text.contains(R"("marks":["may be late"])")) << text.constData();
+    EXPECT_TRUE(text.contains(R"("marks":["late"])")) << text.constData();
     EXPECT_TRUE(text.startsWith("{")) << text.constData();
     EXPECT_TRUE(text.contains("\"utc\":\"2026-")) << text.constData();
     EXPECT_TRUE(text.contains(".") && text.contains("Z\"")) << "RFC 3339 with milliseconds, in UTC";
@@ -96,9 +102,10 @@ TEST(TrafficCapture, CsvHasOneRowPerEventWithTheFrameFields) {
         log.add(e);
     const QStringList lines = QString::fromUtf8(trafficCsv(log)).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1 + int(log.size()));
-    EXPECT_TRUE(lines[3].contains(QStringLiteral(",RX,ETH,10,00,VersionRead,9,0205080600,ok,4.321,answered")))
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(",RX,ETH,10,00,VersionRead,9,0205080600,ok,4.321,answered,")))
         << lines[3].toStdString();
-    EXPECT_TRUE(lines[7].endsWith(QStringLiteral("\"Connection refused, \"\"port\"\" 1\""))) << lines[7].toStdString();
+    EXPECT_TRUE(lines[6].endsWith(QStringLiteral(",short,may be late"))) << lines[6].toStdString();
+    EXPECT_TRUE(lines[8].endsWith(QStringLiteral("\"Connection refused, \"\"port\"\" 1\","))) << lines[8].toStdString();
 }
 
 TEST(TrafficCapture, ABadCaptureIsRefusedWithItsLineAndReason) {
@@ -126,6 +133,13 @@ TEST(TrafficCapture, ABadCaptureIsRefusedWithItsLineAndReason) {
          "line 1: \"rtt_us\" is no number of microseconds"},
         {R"({"utc":"2026-12-12T23:00:00.000Z","us":1,"kind":"sent","link":"ETH","bytes":"","rtt_us":"4321"})",
          "line 1: \"rtt_us\" is no number of microseconds"},
+        {good +
+             R"({"utc":"2026-12-12T23:00:00.000Z","us":1,"kind":"discarded","link":"ETH","bytes":"","marks":["soon"]})",
+         "line 2: unknown mark [\"soon\"]"},
+        {R"({"utc":"2026-12-12T23:00:00.000Z","us":1,"kind":"received","link":"ETH","bytes":"","marks":["late",7]})",
+         "line 1: unknown mark [7]"},
+        {R"({"utc":"2026-12-12T23:00:00.000Z","us":1,"kind":"received","link":"ETH","bytes":"","marks":"late"})",
+         "line 1: \"marks\" is no list"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
