@@ -65,8 +65,12 @@ std::optional<Analog> decodeAnalog(std::span<const uint8_t> response) {
     return Analog{readWord(response, 3), readWord(response, 5)};
 }
 
+double volts(uint16_t raw) {
+    return roundHalfEvenTo(raw * 15.2 / 4095, 2);
+}
+
 QString voltageText(uint16_t raw, const QLocale& locale) {
-    return formatGeneral(roundHalfEvenTo(raw * 15.2 / 4095, 2), locale) + QStringLiteral(" V");
+    return formatGeneral(volts(raw), locale) + QStringLiteral(" V");
 }
 
 Request readTemperature(int moduleNumber) {

@@ -59,6 +59,8 @@ struct Analog {
 };
 Request readAnalog(int moduleNumber);
 std::optional<Analog> decodeAnalog(std::span<const uint8_t> response);
+// A raw count of the 12-bit converter in volts, full scale 4095 = 15.2 V, rounded to two decimals.
+double volts(uint16_t raw);
 // A raw count of the 12-bit converter, full scale 4095 = 15.2 V, rounded to two decimals:
 // 4095 → "15.2 V", 0 → "0 V", with the locale's decimal separator.
 QString voltageText(uint16_t raw, const QLocale& locale = QLocale());
