@@ -13,13 +13,14 @@ echo "package: $(basename "$deb")"
 dpkg-deb -x "$deb" "$work/root"
 
 status=0
-for f in usr/bin/orvalis usr/bin/orvalis-sim usr/bin/orvalis-cli \
+for f in usr/bin/orvalis usr/bin/orvalis-sim usr/bin/orvalis-cli usr/bin/orvalis-bridge \
          usr/share/applications/org.orvalis.ServiceTool.desktop \
          usr/share/metainfo/org.orvalis.ServiceTool.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/org.orvalis.ServiceTool.svg \
          usr/share/icons/hicolor/48x48/apps/org.orvalis.ServiceTool.png \
          usr/share/icons/hicolor/256x256/apps/org.orvalis.ServiceTool.png \
          usr/share/man/man1/orvalis.1.gz usr/share/man/man1/orvalis-sim.1.gz usr/share/man/man1/orvalis-cli.1.gz \
+         usr/share/man/man1/orvalis-bridge.1.gz usr/lib/systemd/system/orvalis-bridge@.service \
          usr/share/bash-completion/completions/orvalis-cli \
          usr/share/doc/orvalis/copyright \
          usr/lib/udev/rules.d/70-orvalis.rules; do

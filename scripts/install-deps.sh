@@ -7,6 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     libhidapi-dev libftdi1-dev
+    libmosquitto-dev mosquitto mosquitto-clients
     libgtest-dev libgmock-dev googletest
     clang-format
     clang libclang-rt-14-dev

@@ -48,4 +48,15 @@ QString serialNumberOf(std::span<const uint8_t> response) {
     return text;
 }
 
+Request readSerialNumber(uint8_t address) {
+    return makeRequest(address, ReadSerialNumber, {}, 100, 3 + SerialNumberLength);
+}
+
+std::optional<QString> decodeSerialNumber(std::span<const uint8_t> response) {
+    if (response.size() < size_t(3 + SerialNumberLength))
+        return std::nullopt;
+    const QString text = serialNumberOf(response);
+    return isSerialNumber(text) ? std::optional(text) : std::nullopt;
+}
+
 } // namespace orvalis::service

@@ -2,6 +2,8 @@
 // The service requests of the USB dialogs: device address (read 0x40, save 0x41) and serial
 // number (read 0xAB, write 0xAC), addressed to module 0 of the family the device is named after.
 
+#include "common/Command.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -42,5 +44,9 @@ std::optional<uint8_t> parseDeviceAddress(const QString& text);
 bool isSerialNumber(const QString& text);
 // Response bytes 3 … 8, one character per byte.
 QString serialNumberOf(std::span<const uint8_t> response);
+// The serial number of the module at `address`; the answer must carry all six characters.
+Request readSerialNumber(uint8_t address);
+// The six characters when they are six digits; none for anything else.
+std::optional<QString> decodeSerialNumber(std::span<const uint8_t> response);
 
 } // namespace orvalis::service

@@ -41,21 +41,13 @@ void fillTenths(QComboBox* box, int first, int last) {
     box->setEditText(QString());
 }
 
-// Hundredths of `degrees`, the nearest integer; nothing when the word cannot hold them.
-std::optional<uint16_t> hundredths(double degrees) {
-    const double value = std::nearbyint(degrees * 100);
-    if (!(value >= 0 && value <= std::numeric_limits<uint16_t>::max()))
-        return std::nullopt;
-    return uint16_t(value);
-}
-
 // The decimal number of `box`'s text as a word of hundredths. A value the word cannot hold is
 // refused rather than sent cut to 16 bits.
 std::optional<uint16_t> wordToSave(const QComboBox* box, const QString& field) {
     const auto value = decimalValue(box->currentText());
     if (!value)
         return std::nullopt;
-    const auto word = hundredths(*value);
+    const auto word = hundredthsWord(*value);
     if (!word)
         showMessage(
             languageText("Nieprawidłowa wartość w polu \"%1\"", "Invalid value in the field \"%1\"").arg(field));

@@ -34,8 +34,6 @@ constexpr int AlarmTop = 250;
 constexpr int AlarmPitch = 28;
 constexpr int ButtonTop = 410;
 
-constexpr int MinSetTemperature = -55;
-constexpr int MaxSetTemperature = 125;
 constexpr int MaxHysteresis = 5;
 constexpr int LimitDigits = 3;
 

@@ -4,6 +4,8 @@
 #include "common/BigEndian.h"
 #include "common/NameField.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace orvalis::veth {
@@ -173,6 +175,13 @@ Request writeSplit(int moduleNumber, const SplitRecord& split) {
             p[splitChannelAt(alarm) + 6] |= uint8_t(isMax(alarm) ? 1 : 2);
     }
     return p.request(moduleNumber, WriteSplit, SplitTimeout);
+}
+
+std::optional<uint16_t> hundredthsWord(double degrees) {
+    const double value = std::nearbyint(degrees * 100);
+    if (!(value >= 0 && value <= std::numeric_limits<uint16_t>::max()))
+        return std::nullopt;
+    return uint16_t(value);
 }
 
 Request readWChannel(int moduleNumber, int channelIndex) {

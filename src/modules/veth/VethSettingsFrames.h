@@ -41,6 +41,10 @@ constexpr int WNameTimeout = 150;
 
 constexpr int TwoChannels = 2;
 
+// The set temperatures the two-channel record takes, in whole degrees.
+constexpr int MinSetTemperature = -55;
+constexpr int MaxSetTemperature = 125;
+
 struct TwoChannelSettings {
     // Byte as sent: 1 or 2, 0xFF … as the page holds it.
     uint8_t channelCount = 0;
@@ -91,6 +95,8 @@ struct WChannelSettings {
     uint16_t setWord = 0;
     uint16_t hysteresisWord = 0;
 };
+// Degrees as a word of hundredths; none for a value the word cannot hold (rather than one cut to 16 bits).
+std::optional<uint16_t> hundredthsWord(double degrees);
 Request readWChannel(int moduleNumber, int channelIndex);
 std::optional<WChannelSettings> decodeWChannel(std::span<const uint8_t> response);
 Request writeWChannel(int moduleNumber, int channelIndex, const WChannelSettings& settings);
