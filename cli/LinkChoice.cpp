@@ -1,6 +1,6 @@
 #include "LinkChoice.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 #include "link/D2xxLayer.h"
 #include "link/TcpLink.h"
 #include "link/USB.h"

@@ -13,7 +13,7 @@
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
-#include "app/SettingsPath.h"
+#include "settings/SettingsPath.h"
 #include "firmware/FirmwareUnit.h"
 #include "firmware/HexLines.h"
 

@@ -1,7 +1,7 @@
 // The settings file: any contents read with every key the tool uses; one key written and the
 // file read back: the written value returns and no other key changes.
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 #include "support/Application.h"
 #include "support/Check.h"
 #include "support/Input.h"

@@ -2,9 +2,9 @@
 
 #include "Dialogs.h"
 #include "Forms.h"
-#include "IniFile.h"
+#include "settings/IniFile.h"
 #include "Language.h"
-#include "SettingsPath.h"
+#include "settings/SettingsPath.h"
 #include "SettingsUnit.h"
 #include "link/D2xxLayer.h"
 #include "link/SerialLink.h"

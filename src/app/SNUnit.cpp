@@ -4,7 +4,7 @@
 #include "Forms.h"
 #include "KeyFilter.h"
 #include "OknoGlowne.h"
-#include "ServiceFrames.h"
+#include "modules/service/ServiceFrames.h"
 #include "SettingsUnit.h"
 #include "page/Messages.h"
 

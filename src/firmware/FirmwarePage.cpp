@@ -2,10 +2,10 @@
 
 #include "app/Dialogs.h"
 #include "app/Forms.h"
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 #include "app/Language.h"
 #include "app/OknoGlowne.h"
-#include "app/SettingsPath.h"
+#include "settings/SettingsPath.h"
 #include "app/SettingsUnit.h"
 #include "common/Command.h"
 

@@ -1,7 +1,7 @@
 #include "support/FormsFixture.h"
 
 #include "app/OknoGlowne.h"
-#include "app/SettingsPath.h"
+#include "settings/SettingsPath.h"
 #include "link/TcpLink.h"
 
 #include <QPushButton>

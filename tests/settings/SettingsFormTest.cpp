@@ -6,7 +6,7 @@
 #include "Module.h"
 #include "app/OknoGlowne.h"
 #include "app/SNUnit.h"
-#include "app/SettingsPath.h"
+#include "settings/SettingsPath.h"
 #include "app/SettingsUnit.h"
 #include "link/SerialPortNames.h"
 #include "link/TcpLink.h"

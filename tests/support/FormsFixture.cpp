@@ -1,7 +1,7 @@
 #include "FormsFixture.h"
 
 #include "app/OknoGlowne.h"
-#include "app/SettingsPath.h"
+#include "settings/SettingsPath.h"
 
 #include <QFile>
 #include <QLocale>
