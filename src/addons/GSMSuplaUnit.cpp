@@ -8,7 +8,7 @@
 #include "app/page/CtrlKeys.h"
 #include "app/page/WindowDrag.h"
 #include "link/Exchange.h"
-#include "modules/velm/VELMUnit.h"
+#include "app/page/AddonHost.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -67,7 +67,7 @@ void TGSMSuplaForm::buildGprsGroup() {
 }
 
 uint8_t TGSMSuplaForm::suplaAddress() const {
-    return velm::moduleAddress(forms().VELMForm->moduleNumber());
+    return forms().addonHost->addonAddress();
 }
 
 void TGSMSuplaForm::FormShow() {

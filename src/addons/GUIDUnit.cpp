@@ -11,7 +11,7 @@
 #include "app/page/Controls.h"
 #include "app/page/PageCaptions.h"
 #include "app/page/SaveConfirmation.h"
-#include "modules/velm/VELMUnit.h"
+#include "app/page/AddonHost.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -68,7 +68,7 @@ uint8_t TGUIDForm::address() {
         return forms().WIFIForm->WifiAddr;
     if (module == QLatin1String("LAN"))
         return forms().LANForm->LANAddr;
-    return velm::moduleAddress(forms().VELMForm->moduleNumber());
+    return forms().addonHost->addonAddress();
 }
 
 void TGUIDForm::FormShow() {

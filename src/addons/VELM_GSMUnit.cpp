@@ -9,7 +9,8 @@
 #include "app/page/CharacterFilter.h"
 #include "app/page/Controls.h"
 #include "app/page/Messages.h"
-#include "modules/velm/VELMUnit.h"
+#include "app/page/AddonHost.h"
+#include "modules/velm/VelmFrames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,12 +56,12 @@ void acceptPhoneCharacters(QLineEdit* edit) {
 }
 
 bool isLights() {
-    return forms().VELMForm->OutputsMode == QLatin1String(velm::LightsMode);
+    return forms().addonHost->lightsMode();
 }
 
 // The channel name as the VELM page shows it ("1. Kitchen").
 QString velmName(int channel) {
-    return forms().VELMForm->NameLabel[size_t(channel - 1)]->text();
+    return forms().addonHost->channelName(channel);
 }
 
 int layoutIndex(int channelNumber) {
@@ -190,7 +191,7 @@ void TGSMForm::buildAlarm() {
 }
 
 uint8_t TGSMForm::address() {
-    return velm::moduleAddress(forms().VELMForm->moduleNumber());
+    return forms().addonHost->addonAddress();
 }
 
 void TGSMForm::FormShow() {
@@ -206,7 +207,7 @@ void TGSMForm::FormShow() {
     layOutForModule();
     fitToVisible();
 
-    if (forms().VELMForm->ChannelNumber == 8)
+    if (forms().addonHost->channelCount() == 8)
         ReadALButtonClick();
     if (isLights())
         ReadClipButtonClick();
@@ -235,7 +236,7 @@ void TGSMForm::layOutForModule() {
         ClipBlindLabel[i]->hide();
         CLIPBLBox[i]->hide();
     }
-    const int channels = forms().VELMForm->ChannelNumber;
+    const int channels = forms().addonHost->channelCount();
     const int layout = layoutIndex(channels);
     if (layout < 0)
         return;
@@ -452,7 +453,7 @@ void TGSMForm::restoreDefaults() {
     SaveClipBlindButtonClick();
     WriteClipButtonClick();
     SaveALButtonClick();
-    for (const auto& [slot, word] : defaultSmsTexts(forms().VELMForm->ChannelNumber))
+    for (const auto& [slot, word] : defaultSmsTexts(forms().addonHost->channelCount()))
         writeSms(slot, word);
 }
 

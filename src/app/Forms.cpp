@@ -80,6 +80,7 @@ Forms& createForms() {
     r.forms.Form1 = create<TForm1>(r);
     r.forms.SettingsForm = create<TSettingsForm>(r);
     r.forms.VELMForm = create<TVELMForm>(r);
+    r.forms.addonHost = r.forms.VELMForm;
     r.forms.ChannelForm = create<TChannelForm>(r);
     r.forms.GSMForm = create<TGSMForm>(r);
     r.forms.FirmwareForm = create<TFirmwareForm>(r);

@@ -10,6 +10,7 @@ namespace orvalis {
 class TForm1;
 class TSettingsForm;
 class TVELMForm;
+class AddonHost;
 class TChannelForm;
 class TGSMForm;
 class TFirmwareForm;
@@ -46,6 +47,8 @@ struct Forms {
     TForm1* Form1 = nullptr;
     TSettingsForm* SettingsForm = nullptr;
     TVELMForm* VELMForm = nullptr;
+    // The relay page as the add-on pages it opens see it.
+    AddonHost* addonHost = nullptr;
     TChannelForm* ChannelForm = nullptr;
     TGSMForm* GSMForm = nullptr;
     TFirmwareForm* FirmwareForm = nullptr;

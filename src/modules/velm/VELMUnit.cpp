@@ -115,6 +115,18 @@ int TVELMForm::moduleNumber() const {
     return AddrCB->currentIndex();
 }
 
+uint8_t TVELMForm::addonAddress() const {
+    return velm::moduleAddress(moduleNumber());
+}
+
+bool TVELMForm::lightsMode() const {
+    return OutputsMode == QLatin1String(velm::LightsMode);
+}
+
+QString TVELMForm::channelName(int channel) const {
+    return channel >= 1 && channel <= int(NameLabel.size()) ? NameLabel[size_t(channel - 1)]->text() : QString();
+}
+
 void TVELMForm::hideAll() {
     using Controls = std::initializer_list<QWidget*>;
     for (QWidget* control : Controls{ChannelSettingsButton, GSMSettingsButton, ReadStatusButton, OutLabel, InLabel})

@@ -5,6 +5,7 @@
 // add-on pages read: the module number, ChannelNumber, ModuleType, OutputsMode and the names.
 
 #include "VelmFrames.h"
+#include "app/page/AddonHost.h"
 #include "app/page/Page.h"
 
 #include <QPixmap>
@@ -19,7 +20,7 @@ namespace orvalis {
 class BlindPicture;
 class Lamp;
 
-class TVELMForm : public Page {
+class TVELMForm : public Page, public AddonHost {
     Q_OBJECT
 public:
     explicit TVELMForm(QWidget* parent = nullptr);
@@ -58,6 +59,11 @@ public:
 
     // The module number chosen in AddrCB, read each time a request is built.
     int moduleNumber() const;
+
+    uint8_t addonAddress() const override;
+    int channelCount() const override { return ChannelNumber; }
+    bool lightsMode() const override;
+    QString channelName(int channel) const override;
 
     void FormShow() override;
     void FormClose() override;
