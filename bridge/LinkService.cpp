@@ -1,3 +1,4 @@
+#include "modules/FamilyRegistry.h"
 #include "LinkService.h"
 
 #include "Log.h"
@@ -131,6 +132,7 @@ bool LinkService::openLink() {
 
 void LinkService::scanModules() {
     ScanOptions options;
+    options.known = registry::families();
     options.families = adapterFamilies();
     BusScan scan(cliLink_->exchange());
     for (const ScanRow& row : scan.run(options)) {

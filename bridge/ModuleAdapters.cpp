@@ -1,8 +1,8 @@
 #include "ModuleAdapters.h"
 
-#include "app/ServiceFrames.h"
+#include "modules/service/ServiceFrames.h"
 #include "common/FirmwareText.h"
-#include "common/ScanFamilies.h"
+#include "modules/FamilyRegistry.h"
 #include "common/TemperatureWord.h"
 #include "modules/veas/VeasFrames.h"
 #include "modules/veas/VeasOptionsFrames.h"
@@ -463,7 +463,7 @@ QStringList adapterFamilies() {
 
 std::optional<int> highestModuleNumber(const QString& family) {
     const FamilyRow* row = findRow(family);
-    const scan::Family* scanned = row ? scan::findFamily(QLatin1String(row->name)) : nullptr;
+    const FamilyDescriptor* scanned = row ? registry::family(QLatin1String(row->name)) : nullptr;
     return scanned ? std::optional(scanned->maxNumber) : std::nullopt;
 }
 

@@ -1,9 +1,11 @@
 #include "Cli.h"
 
+#include "modules/FamilyRegistry.h"
+
 #include "Commands.h"
 #include "LinkChoice.h"
 
-#include "app/SettingsPath.h"
+#include "settings/SettingsPath.h"
 #include "link/ExchangeEvents.h"
 #include "link/Frame.h"
 
@@ -166,9 +168,13 @@ int runCommand(Context& context, const Globals& globals, const QString& error) {
         if (globals.verbose)
             opened->exchange().observers().add([&report](const ExchangeEvent& event) {
                 const bool sent = event.kind == ExchangeEvent::Kind::Sent;
-                if ((sent || event.kind == ExchangeEvent::Kind::Received) && !event.bytes.empty())
-                    report.note((sent ? QStringLiteral("-> ") : QStringLiteral("<- ")) +
-                                hexDump(event.bytes).trimmed());
+                if ((!sent && event.kind != ExchangeEvent::Kind::Received) || event.bytes.empty())
+                    return;
+                // The command's name as the traffic monitor shows it, so a capture read in a
+                // terminal says what it is.
+                const QString name = registry::commandNameOf(event);
+                report.note((sent ? QStringLiteral("-> ") : QStringLiteral("<- ")) + hexDump(event.bytes).trimmed() +
+                            (name.isEmpty() ? QString() : QStringLiteral(" ") + name));
             });
         QString reason;
         if (!opened->open(&reason)) {

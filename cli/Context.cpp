@@ -71,14 +71,14 @@ std::optional<CommandArgs> commandArgs(const Context& context, const CommandSynt
     return parsed;
 }
 
-const scan::Family* familyNamed(const QString& name) {
-    return scan::findFamily(name.toUpper());
+const FamilyDescriptor* familyNamed(const QString& name) {
+    return registry::family(name.toUpper());
 }
 
 QString familyNames() {
     QStringList names;
-    for (const scan::Family& family : scan::families())
-        names.append(QLatin1String(family.name));
+    for (const FamilyDescriptor* family : registry::families())
+        names.append(QLatin1String(family->name));
     return names.join(QLatin1String(", "));
 }
 
@@ -90,7 +90,7 @@ std::optional<int> boundedNumber(const QString& text, int min, int max) {
     return value;
 }
 
-std::optional<int> moduleNumber(const scan::Family& family, const QString& text) {
+std::optional<int> moduleNumber(const FamilyDescriptor& family, const QString& text) {
     return boundedNumber(text, 0, family.maxNumber);
 }
 
@@ -98,14 +98,14 @@ int unknownFamilyUsage(const Context& context, const QString& command, const QSt
     return context.usage(command, QStringLiteral("unknown family %1 (%2)").arg(name, familyNames()));
 }
 
-int moduleNumberUsage(const Context& context, const QString& command, const scan::Family& family) {
+int moduleNumberUsage(const Context& context, const QString& command, const FamilyDescriptor& family) {
     return context.usage(
         command, QStringLiteral("module numbers of %1 are 0 … %2").arg(QLatin1String(family.name)).arg(family.maxNumber));
 }
 
 std::optional<ModuleArg> moduleArg(const Context& context, const QString& command, const QString& family,
                                    const QString& number, int* exit) {
-    const scan::Family* named = familyNamed(family);
+    const FamilyDescriptor* named = familyNamed(family);
     if (!named) {
         *exit = unknownFamilyUsage(context, command, family);
         return std::nullopt;

@@ -4,7 +4,7 @@
 
 #include "Report.h"
 
-#include "common/ScanFamilies.h"
+#include "modules/FamilyRegistry.h"
 
 #include <QHash>
 #include <QSet>
@@ -70,17 +70,17 @@ std::optional<CommandArgs> commandArgs(const Context& context, const CommandSynt
                                        int* exit);
 
 // A family by its name in any letter case.
-const scan::Family* familyNamed(const QString& name);
+const FamilyDescriptor* familyNamed(const QString& name);
 // The module numbers of a family: 0 … 16, or 0 for a family at one fixed address byte.
-std::optional<int> moduleNumber(const scan::Family& family, const QString& text);
+std::optional<int> moduleNumber(const FamilyDescriptor& family, const QString& text);
 QString familyNames();
 // The usage errors for a family name nobody knows and a module number out of the family's range.
 int unknownFamilyUsage(const Context& context, const QString& command, const QString& name);
-int moduleNumberUsage(const Context& context, const QString& command, const scan::Family& family);
+int moduleNumberUsage(const Context& context, const QString& command, const FamilyDescriptor& family);
 
 // A command line's FAMILY N; nothing, with `exit` set to the usage error, when either is wrong.
 struct ModuleArg {
-    const scan::Family* family;
+    const FamilyDescriptor* family;
     int number;
 };
 std::optional<ModuleArg> moduleArg(const Context& context, const QString& command, const QString& family,

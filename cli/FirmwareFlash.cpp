@@ -27,7 +27,7 @@ Exit: 0 every module done, 1 at least one failed (or the file was refused), 2 us
 )";
 
 struct Job {
-    const scan::Family* family = nullptr;
+    const FamilyDescriptor* family = nullptr;
     QList<int> numbers;
     QString file;
     QString sha256;
@@ -70,7 +70,7 @@ class Flasher {
 public:
     Flasher(Context& context, Exchange& exchange, const Job& job, const HexImage& image)
         : context_(context), exchange_(exchange), job_(job), image_(image),
-          timings_(QLatin1String(job.family->name) == QLatin1String("VETH") ? VethFirmware : StandardFirmware),
+          timings_(job.family->slowBootloader ? VethFirmware : StandardFirmware),
           progress_(context.report, int(job.numbers.size())) {}
 
     Result flash(int index) {
@@ -163,7 +163,7 @@ std::optional<QList<int>> resumed(const Job& job, const QString& statePath, QStr
     return numbers;
 }
 
-std::optional<QList<int>> moduleList(const scan::Family& family, const QString& text) {
+std::optional<QList<int>> moduleList(const FamilyDescriptor& family, const QString& text) {
     QList<int> numbers;
     for (const QString& item : text.split(u',')) {
         const auto number = moduleNumber(family, item);

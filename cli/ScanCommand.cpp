@@ -1,5 +1,6 @@
 // scan and identify: the bus scan engine of the scan window, over the whole bus or one address.
 
+#include "modules/FamilyRegistry.h"
 #include "Commands.h"
 #include "LinkChoice.h"
 
@@ -38,7 +39,8 @@ QString rowText(const ScanRow& row) {
         .arg(QString::number(row.address, 16).rightJustified(2, u'0').toUpper())
         .arg(row.identification.isEmpty() ? QStringLiteral("-") : row.identification)
         .arg(row.firmware.isEmpty() ? QStringLiteral("-") : row.firmware)
-        .arg(stateName(row.state));
+        .arg(stateName(row.state) +
+             (row.late ? QStringLiteral(" (late, %1 ms)").arg(qRound(row.roundTripMs)) : QString()));
 }
 
 // Runs the scan; false when the link failed (already reported).
@@ -78,12 +80,13 @@ int scanCommand(Context& context, const QStringList& args) {
     if (!parsed)
         return exit;
     ScanOptions options;
-    for (const scan::Family& family : scan::families())
-        options.families.append(QLatin1String(family.name));
+    options.known = registry::families();
+    for (const FamilyDescriptor* family : registry::families())
+        options.families.append(QLatin1String(family->name));
     if (parsed->has(QStringLiteral("--families"))) {
         options.families.clear();
         for (const QString& name : parsed->value(QStringLiteral("--families")).split(u',')) {
-            const scan::Family* family = familyNamed(name);
+            const FamilyDescriptor* family = familyNamed(name);
             if (!family)
                 return context.usage(command, QStringLiteral("unknown family %1 (%2)").arg(name, familyNames()));
             options.families.append(QLatin1String(family->name));
@@ -121,10 +124,12 @@ int identifyCommand(Context& context, const QStringList& args) {
     const auto target = moduleArg(context, command, parsed->positional[0], parsed->positional[1], &exit);
     if (!target)
         return exit;
-    const scan::Family* family = target->family;
+    const FamilyDescriptor* family = target->family;
     const int number = target->number;
 
     ScanOptions options;
+
+    options.known = registry::families();
     options.families = QStringList{QLatin1String(family->name)};
     options.firstNumber = options.lastNumber = number;
     options.probeTimeoutMs = context.timeoutMs;

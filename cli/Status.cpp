@@ -1,49 +1,37 @@
-// status FAMILY N [--watch MS]: the family opens the module, then its reading runs once or every
-// MS milliseconds until Ctrl+C.
+// status FAMILY N [--watch MS]: the family opens the module as its page's Connect does, then its
+// reading runs once or every MS milliseconds until Ctrl+C.
 
 #include "Commands.h"
 #include "LinkChoice.h"
-#include "StatusReaders.h"
+#include "Requests.h"
 
-#include <cstring>
+#include "modules/FamilyRegistry.h"
 
 namespace orvalis::cli {
 
 namespace {
 
-const char* const StatusHelp = R"(usage: orvalis-cli status FAMILY N [--watch MS]
-
-Reads what module N's page shows live:
-  VELM  outputs, inputs, supply voltage (analog input, blind positions)
-  VETH  per channel: temperature, set temperature, output
-  VECK  per channel: temperature
-  VEAS  supply and battery voltage, temperature
-  VEDN  channel names (N is 0)
-  VEWP  each sensor's temperature and humidity (N is 0)
-  VEXC  energy price and switching settings (N is 0)
---watch repeats every MS milliseconds until Ctrl+C.
-)";
-
 constexpr int WatchSliceMs = 100;
 
-struct Opener {
-    const char* family;
-    StatusOpener open;
-};
-
-constexpr Opener Openers[] = {
-    {"VELM", openVelmStatus}, {"VETH", openVethStatus}, {"VECK", openVeckStatus}, {"VEAS", openVeasStatus},
-    {"VEDN", openVednStatus}, {"VEWP", openVewpStatus}, {"VEXC", openVexcStatus},
-};
+// The help lists what each family's status reading gives, as its descriptor says.
+const char* statusHelp() {
+    static const QByteArray text = [] {
+        QString help = QStringLiteral("usage: orvalis-cli status FAMILY N [--watch MS]\n\nReads what module N's page "
+                                      "shows live:\n");
+        for (const FamilyDescriptor* family : registry::families()) {
+            if (!family->openStatus)
+                continue;
+            help += QStringLiteral("  %1  %2%3\n")
+                        .arg(QLatin1String(family->name), QString::fromUtf8(family->statusSummary))
+                        .arg(family->maxNumber == 0 ? QStringLiteral(" (N is 0)") : QString());
+        }
+        help += QStringLiteral("--watch repeats every MS milliseconds until Ctrl+C.\n");
+        return help.toUtf8();
+    }();
+    return text.constData();
+}
 
 } // namespace
-
-StatusOpener statusOpener(const char* family) {
-    for (const Opener& opener : Openers)
-        if (std::strcmp(opener.family, family) == 0)
-            return opener.open;
-    return nullptr;
-}
 
 int linkTimeout(const QString& linkSource, int ms) {
     // COM and D2XX count a request's timeout in polls of one tick (a page's 100 waits 1 s);
@@ -66,14 +54,15 @@ void reportSilent(Context& context, const QJsonObject& module, const QString& wh
 int statusCommand(Context& context, const QStringList& args) {
     const QString command = QStringLiteral("status");
     int exit = UsageError;
-    const auto parsed = commandArgs(context, {"status", StatusHelp, {}, {"--watch"}, 2, "give FAMILY N"}, args, &exit);
+    const auto parsed =
+        commandArgs(context, {"status", statusHelp(), {}, {"--watch"}, 2, "give FAMILY N"}, args, &exit);
     if (!parsed)
         return exit;
     const auto target = moduleArg(context, command, parsed->positional[0], parsed->positional[1], &exit);
     if (!target)
         return exit;
-    const StatusOpener open = statusOpener(target->family->name);
-    if (!open)
+    const FamilyDescriptor& family = *target->family;
+    if (!family.openStatus)
         return unknownFamilyUsage(context, command, parsed->positional[0]);
     std::optional<int> watchMs;
     if (parsed->has(QStringLiteral("--watch"))) {
@@ -85,12 +74,29 @@ int statusCommand(Context& context, const QStringList& args) {
     if (!link)
         return LinkUnavailable;
     Exchange& exchange = link->exchange();
-    const auto reading = open(context, exchange, target->number);
+    exchange.setAsker(QLatin1String(family.name));
+    const QJsonObject module = moduleFields(QLatin1String(family.name), target->number);
+    StatusOptions options;
+    options.timeout = context.timeoutMs > 0 ? linkTimeout(context.linkSource, context.timeoutMs) : 0;
+    const StatusOpening opening = family.openStatus(exchange, target->number, options);
+    bool ok = opening.silent.isEmpty() && opening.unrecognised.isEmpty();
+    if (!opening.silent.isEmpty())
+        reportSilent(context, module, opening.silent);
+    else if (!opening.unrecognised.isEmpty())
+        context.report.error(QStringLiteral("module.unrecognised"), module, opening.unrecognised);
     int readings = 0;
-    bool ok = reading.has_value();
     while (ok) {
-        ok = (*reading)();
-        readings += ok ? 1 : 0;
+        const StatusReading reading = opening.read();
+        ok = reading.silent.isEmpty();
+        if (!ok) {
+            reportSilent(context, module, reading.silent);
+            break;
+        }
+        ++readings;
+        QJsonObject fields = module;
+        for (auto it = reading.fields.begin(); it != reading.fields.end(); ++it)
+            fields.insert(it.key(), it.value());
+        context.report.result(QStringLiteral("status"), fields, reading.text);
         if (!watchMs)
             break;
         // In slices, so that Ctrl+C ends a long pause at once.
@@ -99,7 +105,7 @@ int statusCommand(Context& context, const QStringList& args) {
         if (context.interrupted())
             break;
     }
-    QJsonObject summary = moduleFields(QLatin1String(target->family->name), target->number);
+    QJsonObject summary = module;
     summary.insert(QStringLiteral("readings"), readings);
     summary.insert(QStringLiteral("ok"), ok);
     summary.insert(QStringLiteral("interrupted"), context.interrupted());

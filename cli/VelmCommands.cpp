@@ -2,12 +2,10 @@
 
 #include "Commands.h"
 #include "LinkChoice.h"
-#include "StatusReaders.h"
+#include "Requests.h"
 
-#include "common/NumberFormat.h"
 #include "modules/velm/VelmFrames.h"
 
-#include <cmath>
 
 namespace orvalis::cli {
 
@@ -77,81 +75,7 @@ QString refusalFor(const velm::Version& version, bool isOutput, int index) {
     return QString();
 }
 
-QJsonArray bits(uint16_t mask, int count) {
-    QJsonArray array;
-    for (int k = 0; k < count; ++k)
-        array.append(bool(mask & (1u << k)));
-    return array;
-}
-
-QString bitText(uint16_t mask, int count) {
-    QString text;
-    for (int k = 0; k < count; ++k)
-        text += mask & (1u << k) ? u'1' : u'0';
-    return text;
-}
-
-// The analog input to two decimals as the page shows it. The eight bytes come from the module as
-// they are: a value too large for its hundredths stays as it is, and one that is no number at
-// all (infinite, NaN) is null.
-QJsonValue hundredths(double value) {
-    if (!std::isfinite(value))
-        return QJsonValue::Null;
-    const double rounded = roundTo(value, 2);
-    return std::isfinite(rounded) ? rounded : value;
-}
-
-// One status reading; false when the module did not answer.
-bool readStatus(Context& context, Exchange& exchange, const Velm& velm) {
-    const int channels = velm.version.channelCount;
-    const auto relays =
-        askDecoded(exchange, timed(velm::relayStatus(velm.number, channels, velm.analog), context),
-                   [&](std::span<const uint8_t> bytes) { return velm::decodeRelayStatus(bytes, channels, velm.analog); });
-    if (!relays) {
-        reportSilent(context, velm.module, QStringLiteral("relay status"));
-        return false;
-    }
-    QJsonObject fields = velm.module;
-    const int shown = std::min(channels, velm::MaxRows);
-    fields.insert(QStringLiteral("outputs"), bits(relays->outputs, shown));
-    fields.insert(QStringLiteral("inputs"), bits(relays->inputs, shown));
-    fields.insert(QStringLiteral("supply_v"), velm::volts(relays->voltageWord));
-    if (relays->analog)
-        fields.insert(QStringLiteral("analog_v"), hundredths(*relays->analog));
-    QString text = QStringLiteral("VELM %1: out %2 in %3 %4")
-                       .arg(velm.number)
-                       .arg(bitText(relays->outputs, shown), bitText(relays->inputs, shown),
-                            velm::voltageText(relays->voltageWord, relays->analog, QLocale::c()));
-    if (velm::outputsModeOf(velm.version.modeByte) != QLatin1String(velm::LightsMode)) {
-        const auto blinds =
-            askDecoded(exchange, timed(velm::blindStatus(velm.number, channels), context),
-                       [&](std::span<const uint8_t> bytes) { return velm::decodeBlindStatus(bytes, channels); });
-        if (blinds) {
-            QJsonArray positions;
-            QStringList words;
-            for (uint8_t position : blinds->positions) {
-                const QString word = position == velm::Up     ? QStringLiteral("up")
-                                     : position == velm::Down ? QStringLiteral("down")
-                                                              : QStringLiteral("between");
-                positions.append(word);
-                words.append(word);
-            }
-            fields.insert(QStringLiteral("blinds"), positions);
-            text += QStringLiteral(" blinds ") + words.join(u',');
-        }
-    }
-    context.report.result(QStringLiteral("status"), fields, text);
-    return true;
-}
-
 } // namespace
-
-std::optional<StatusReading> openVelmStatus(Context& context, Exchange& exchange, int number) {
-    const auto velm = connect(context, exchange, number);
-    if (!velm)
-        return std::nullopt;
-    return [&context, &exchange, velm = *velm] { return readStatus(context, exchange, velm); };
-}
 
 int setCommand(Context& context, const QStringList& args) {
     const QString command = QStringLiteral("set");

@@ -3,6 +3,7 @@
 // then the same with every module answering 40, 55, 120 and 250 ms late. Prints the time, the
 // modules found and the probes sent.
 
+#include "modules/FamilyRegistry.h"
 #include "Bus.h"
 #include "BusFile.h"
 #include "PtyTransport.h"
@@ -22,8 +23,8 @@ namespace {
 
 QStringList everyFamily() {
     QStringList names;
-    for (const scan::Family& family : scan::families())
-        names << QLatin1String(family.name);
+    for (const FamilyDescriptor* family : registry::families())
+        names << QLatin1String(family->name);
     return names;
 }
 
@@ -53,6 +54,7 @@ void run(const char* line, bool serial, int lateMs) {
         exchange.tcpLink().setRemote("127.0.0.1", QString::number(tcp->port()));
     }
     ScanOptions options;
+    options.known = registry::families();
     options.families = everyFamily();
     BusScan scan(exchange);
     QElapsedTimer clock;

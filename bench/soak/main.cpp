@@ -17,6 +17,7 @@
 // by chance about once in 256. Also counted: answers from another address than the request's,
 // answers marked "may be late", and late bytes the exchange dropped before a send.
 
+#include "modules/FamilyRegistry.h"
 #include "Bus.h"
 #include "BusFile.h"
 #include "PtyTransport.h"
@@ -28,17 +29,12 @@
 #include "link/Frame.h"
 #include "link/Ftd2xxLibrary.h"
 #include "link/TcpLink.h"
-#include "modules/small/SmallFrames.h"
-#include "modules/veas/VeasFrames.h"
-#include "modules/veck/VeckFrames.h"
-#include "modules/velm/VelmFrames.h"
-#include "modules/veth/VethFrames.h"
-#include "modules/veth/VethSettingsFrames.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 #include <dlfcn.h>
 #include <map>
@@ -56,22 +52,17 @@ struct Command {
     std::vector<uint8_t> cleanAnswer;
 };
 
+// Every family's identification of its first two modules, as the scan asks it.
 std::vector<Command> commands() {
-    return {
-        {"VELM version 0", velm::versionRead(0), {}},
-        {"VELM version 3", velm::versionRead(3), {}},
-        {"VELM name 0/2", velm::readChannelName(0, 2), {}},
-        {"VELM name 4/1", velm::readChannelName(4, 1), {}},
-        {"VEAS version 0", veas::versionRead(0), {}},
-        {"VEAS version 1", veas::versionRead(1), {}},
-        {"VETH identify 0", veth::identify(0), {}},
-        {"VETH name 0/5", veth::readChannelName(0, 5), {}},
-        {"VETH settings 1", veth::readSettings(1), {}},
-        {"VECK identify 1", veck::identify(1), {}},
-        {"VECK name 0/7", veck::readName(0, 7), {}},
-        {"VEXC settings", vexc::readSettings(), {}},
-        {"VEWP identify", vewp::identify(), {}},
-    };
+    std::vector<Command> list;
+    // Kept for the whole run: the commands point at them.
+    static std::deque<QByteArray> names;
+    for (const FamilyDescriptor* family : registry::families())
+        for (int number = 0; number <= std::min(family->maxNumber, 1); ++number) {
+            names.push_back(QStringLiteral("%1 identify %2").arg(QLatin1String(family->name)).arg(number).toUtf8());
+            list.push_back({names.back().constData(), family->identify(number), {}});
+        }
+    return list;
 }
 
 const sim::FaultKind faultKinds[] = {

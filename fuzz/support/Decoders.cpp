@@ -3,9 +3,9 @@
 #include "addons/GsmFrames.h"
 #include "addons/NetworkFrames.h"
 #include "addons/SuplaFrames.h"
-#include "app/ServiceFrames.h"
+#include "modules/service/ServiceFrames.h"
 #include "common/NameField.h"
-#include "common/ScanFamilies.h"
+#include "modules/FamilyRegistry.h"
 #include "common/TemperatureWord.h"
 #include "common/Windows1250.h"
 #include "modules/small/SmallFrames.h"
@@ -132,7 +132,7 @@ const std::vector<Decoder>& decoders() {
         [](Bytes r, int) { keep(supla::decodeDeviceName(r)); },
         [](Bytes r, int) { keep(service::reportedAddress(r)); },
         [](Bytes r, int) { keep(service::serialNumberOf(r).size()); },
-        [](Bytes r, int) { keep(scan::bootloaderFirmware(r)); },
+        [](Bytes r, int) { keep(bootloaderFirmware(r)); },
         [](Bytes r, int n) { keep(decodeNameField(r, n).size()); },
         [](Bytes r, int n) { keep(windows1250UpToZero(r, n).size()); },
         [](Bytes r, int) {

@@ -1,5 +1,7 @@
 #include "MonitorForm.h"
 
+#include "modules/FamilyRegistry.h"
+
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
@@ -247,7 +249,7 @@ void TMonitorForm::ExportJSONLButtonClick() {
 
 void TMonitorForm::ExportCSVButtonClick() {
     model_->flush();
-    saveExport(trafficCsv(model_->log()), text("Eksport ruchu", "Export traffic"), QStringLiteral("traffic.csv"),
+    saveExport(trafficCsv(model_->log(), registry::commandNameOf), text("Eksport ruchu", "Export traffic"), QStringLiteral("traffic.csv"),
                QStringLiteral("CSV (*.csv)"));
 }
 

@@ -1,3 +1,4 @@
+#include "modules/FamilyRegistry.h"
 #include "ScanForm.h"
 
 #include "app/Dialogs.h"
@@ -70,9 +71,9 @@ TScanForm::TScanForm(QWidget* parent) : Page("ScanForm", parent) {
     setSizeGripEnabled(true);
 
     auto* families = new QHBoxLayout;
-    for (const scan::Family& family : scan::families()) {
-        auto* box = new QCheckBox(QLatin1String(family.name), this);
-        box->setObjectName(QLatin1String(family.name) + QStringLiteral("Box"));
+    for (const FamilyDescriptor* family : registry::families()) {
+        auto* box = new QCheckBox(QLatin1String(family->name), this);
+        box->setObjectName(QLatin1String(family->name) + QStringLiteral("Box"));
         box->setChecked(true);
         FamilyBoxes.push_back(box);
         families->addWidget(box);
@@ -154,6 +155,7 @@ void TScanForm::FormShow() {
 
 ScanOptions TScanForm::chosenOptions() const {
     ScanOptions options;
+    options.known = registry::families();
     for (QCheckBox* box : FamilyBoxes)
         if (box->isChecked())
             options.families << box->text();

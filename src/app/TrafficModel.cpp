@@ -1,7 +1,8 @@
 #include "TrafficModel.h"
 
 #include "app/Language.h"
-#include "common/CommandNames.h"
+#include "common/FrameMeaning.h"
+#include "modules/FamilyRegistry.h"
 #include "common/TrafficExport.h"
 
 #include <QColor>
@@ -137,7 +138,7 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const {
     case Command: {
         if (!frame.command)
             return QString();
-        const QString name = commandName(*frame.address, *frame.command);
+        const QString name = registry::commandNameOf(event);
         return hexByte(*frame.command) + (name.isEmpty() ? QString() : QStringLiteral(" ") + name);
     }
     case Length:
@@ -219,20 +220,40 @@ QString frameDetail(const ExchangeEvent& event, const TrafficMarks& marks) {
     lines << marksExplained(marks, polish());
     const FrameView frame = viewFrame(event.bytes);
     const size_t payloadEnd = 3 + frame.payload.size();
+    // The payload's bytes as the codec of the family that asked writes or reads them.
+    const CommandMeaning* command = registry::meaningOf(event);
+    const bool answer = event.kind != ExchangeEvent::Kind::Sent;
+    std::vector<FieldNote> fields;
+    if (command)
+        fields = explainFrame(*command, event.bytes, answer);
+    auto fieldAt = [&](size_t at) -> const FieldNote* {
+        for (const FieldNote& note : fields)
+            if (at >= size_t(note.offset) && at < size_t(note.offset + note.length))
+                return &note;
+        return nullptr;
+    };
     for (size_t at = 0; at < event.bytes.size(); ++at) {
         const uint8_t byte = event.bytes[at];
         QString meaning;
         if (at == 0) {
-            const QString family = familyOfAddress(byte);
+            const QString family = registry::familyOf(event);
             meaning = languageText("adres", "address") +
                       (family.isEmpty() ? QString() : QStringLiteral(" (") + family + u')');
         } else if (at == 1) {
-            const QString name = commandName(event.bytes[0], byte);
+            const QString name = command ? QString::fromUtf8(command->name) : QString();
             meaning = languageText("komenda", "command") + (name.isEmpty() ? QString() : QStringLiteral(" ") + name);
         } else if (at == 2) {
             meaning = languageText("długość ramki", "frame length") + QStringLiteral(" %1").arg(byte);
         } else if (at < payloadEnd) {
-            meaning = languageText("dane [%1]", "payload [%1]").arg(at - 3);
+            const FieldNote* note = fieldAt(at);
+            if (!note)
+                meaning = languageText("dane [%1]", "payload [%1]").arg(at - 3);
+            else if (!note->read)
+                meaning = languageText("nieczytane", "not read");
+            else if (size_t(note->offset) == at)
+                meaning = note->what + QStringLiteral(": ") + note->value;
+            else
+                meaning = QStringLiteral("  ") + note->what;
         } else if (frame.checksum && at == payloadEnd) {
             meaning = languageText("suma kontrolna", "checksum") +
                       (frame.checksumOk ? QStringLiteral(" ok") : languageText(" zła", " bad"));

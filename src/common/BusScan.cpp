@@ -1,5 +1,6 @@
 #include "BusScan.h"
 
+#include "common/FirmwareText.h"
 #include "link/Frame.h"
 #include "link/Link.h"
 
@@ -10,8 +11,8 @@
 namespace orvalis {
 
 namespace {
-uint8_t addressOf(const scan::Family& family, int number) {
-    return addressByte(Family(family.base), number);
+uint8_t addressOf(const FamilyDescriptor& family, int number) {
+    return family.address(number);
 }
 
 double msBetween(qint64 fromUs, qint64 toUs) {
@@ -45,18 +46,18 @@ BusScan::BusScan(Exchange& exchange, QObject* parent) : QObject(parent), exchang
     qRegisterMetaType<ScanRow>();
 }
 
-std::vector<std::pair<const scan::Family*, int>> BusScan::plan(const ScanOptions& options) {
-    std::vector<std::pair<const scan::Family*, int>> addresses;
-    for (const scan::Family& family : scan::families()) {
-        if (!options.families.contains(QLatin1String(family.name)))
+std::vector<std::pair<const FamilyDescriptor*, int>> BusScan::plan(const ScanOptions& options) {
+    std::vector<std::pair<const FamilyDescriptor*, int>> addresses;
+    for (const FamilyDescriptor* family : options.known) {
+        if (!family->identify || !options.families.contains(QLatin1String(family->name)))
             continue;
         const int first = std::max(0, options.firstNumber);
-        const int last = std::min(family.maxNumber, options.lastNumber);
+        const int last = std::min(family->maxNumber, options.lastNumber);
         for (int n = first; n <= last; ++n)
-            addresses.emplace_back(&family, n);
+            addresses.emplace_back(family, n);
     }
-    // By address byte: families that share one (VELM 16 and VETH 0, VEDN and VEWP) are asked
-    // one after the other, in the order of the family table.
+    // By address byte: families that share one are asked one after the other, in the order of
+    // the family table.
     std::stable_sort(addresses.begin(), addresses.end(), [](const auto& a, const auto& b) {
         return addressOf(*a.first, a.second) < addressOf(*b.first, b.second);
     });
@@ -117,7 +118,7 @@ void BusScan::attribute(const std::vector<uint8_t>& frame, qint64 timeUs, bool o
             row.identification = identification->text;
             row.firmware = identification->firmware;
             row.state = ScanRow::State::Answering;
-        } else if (const auto firmware = scan::bootloaderFirmware(answer)) {
+        } else if (const auto firmware = bootloaderFirmware(answer)) {
             row.firmware = *firmware;
             row.state = ScanRow::State::Bootloader;
         } else if (probing) {
@@ -141,7 +142,7 @@ void BusScan::attribute(const std::vector<uint8_t>& frame, qint64 timeUs, bool o
 namespace {
 // Which row an address byte shows when several families took an answer there: a full
 // identification before a firmware version alone, before a bootloader, before an unread frame.
-int rank(const scan::Family& family, const ScanRow& row) {
+int rank(const FamilyDescriptor& family, const ScanRow& row) {
     switch (row.state) {
     case ScanRow::State::Answering:
         return family.versionOnly ? 2 : 3;
@@ -177,6 +178,8 @@ void BusScan::examine(size_t index, int timeout, int tries) {
     request.needBytes = 0;
     request.expectCommand.reset();
     int garbled = 0;
+    // The frames are named from the family asked, as a page of it would.
+    exchange_.setAsker(QLatin1String(entry.family->name));
     // A garbled answer may be noise: one more probe tells it from a collision.
     for (int attempt = 0; !entry.row && attempt < std::max(tries, garbled > 0 ? 2 : 1); ++attempt) {
         current_ = index;
@@ -255,6 +258,7 @@ std::vector<ScanRow> BusScan::run(const ScanOptions& options) {
     lastSentUs_ = monotonicUs();
     probeMs_ = options.probeTimeoutMs > 0 ? options.probeTimeoutMs : defaultProbeTimeoutMs(exchange_.Polaczenie);
     const int observer = exchange_.observers().add([this](const ExchangeEvent& event) { observe(event); });
+    const QString asker = exchange_.asker();
     // The serial port closes when the scan ends, as after any page command.
     const HandlerScope scope(exchange_);
 
@@ -296,6 +300,7 @@ std::vector<ScanRow> BusScan::run(const ScanOptions& options) {
     if (!failed && awaitingAnswers())
         listen(options.lateAllowanceMs);
     exchange_.observers().remove(observer);
+    exchange_.setAsker(asker);
     std::vector<ScanRow> rows = finish();
     running_ = false;
     emit finished(stopRequested_);

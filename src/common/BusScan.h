@@ -11,7 +11,7 @@
 // modules' delays, and a late answer never makes a row at another number.
 
 #include "common/FrameStream.h"
-#include "common/ScanFamilies.h"
+#include "common/FamilyDescriptor.h"
 #include "link/Exchange.h"
 
 #include <QObject>
@@ -48,6 +48,8 @@ struct ScanRow {
 QString stateName(ScanRow::State state);
 
 struct ScanOptions {
+    // The families the tool knows (the registry's), and of them the ones to ask, by name.
+    std::span<const FamilyDescriptor* const> known;
     QStringList families;
     int firstNumber = 0;
     int lastNumber = 16;
@@ -79,7 +81,7 @@ public:
     explicit BusScan(Exchange& exchange, QObject* parent = nullptr);
 
     // The addresses a scan with `options` probes, in order: (family, number).
-    static std::vector<std::pair<const scan::Family*, int>> plan(const ScanOptions& options);
+    static std::vector<std::pair<const FamilyDescriptor*, int>> plan(const ScanOptions& options);
     // The most a scan with `options` takes over `link` ("COM", "ETH", …).
     static ScanBound bound(const ScanOptions& options, const QString& link);
 
@@ -101,7 +103,7 @@ signals:
 
 private:
     struct Entry {
-        const scan::Family* family;
+        const FamilyDescriptor* family;
         int number;
         uint8_t address;
         // The identification's command: an answer with another code is not this family's.

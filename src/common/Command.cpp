@@ -74,7 +74,20 @@ Reply askUntilCommand(Exchange& exchange, const Request& request, int tries) {
     return reply;
 }
 
-HandlerScope::HandlerScope(Exchange& exchange, Close close) : exchange_(exchange) {
+AskerScope::AskerScope(Exchange& exchange, const QString& family)
+    : exchange_(exchange), previous_(exchange.asker()) {
+    if (!family.isEmpty())
+        exchange.setAsker(family);
+}
+
+AskerScope::~AskerScope() {
+    exchange_.setAsker(previous_);
+}
+
+HandlerScope::HandlerScope(Exchange& exchange, Close close, const QString& asker)
+    : exchange_(exchange), previousAsker_(exchange.asker()) {
+    if (!asker.isEmpty())
+        exchange.setAsker(asker);
     ++handlerDepth;
     closeSerial = closeSerial || close != Close::Nothing;
     disconnectTcp = disconnectTcp || close == Close::SerialPortAndTcp;
@@ -83,6 +96,7 @@ HandlerScope::HandlerScope(Exchange& exchange, Close close) : exchange_(exchange
 void HandlerScope::keepTcpConnection() { disconnectTcp = false; }
 
 HandlerScope::~HandlerScope() {
+    exchange_.setAsker(previousAsker_);
     if (--handlerDepth != 0)
         return;
     if (closeSerial)

@@ -76,6 +76,20 @@ auto askDecoded(Exchange& exchange, const Request& request, Decode decode)
     return reply.answered() ? decode(reply.bytes) : std::nullopt;
 }
 
+// The family whose page or tool asks, for the frames' names in the monitor, while it lives; the
+// asker before it is back afterwards. An empty family leaves the asker as it is.
+class AskerScope {
+public:
+    AskerScope(Exchange& exchange, const QString& family);
+    ~AskerScope();
+    AskerScope(const AskerScope&) = delete;
+    AskerScope& operator=(const AskerScope&) = delete;
+
+private:
+    Exchange& exchange_;
+    QString previous_;
+};
+
 // Marks one command handler. When the outermost handler returns the serial port closes, so a
 // handler that runs another (Connect runs Status) keeps the port open until both are done, and
 // the next COM send opens it again. A page that also ends each command with a TCP disconnect
@@ -84,7 +98,9 @@ auto askDecoded(Exchange& exchange, const Request& request, Decode decode)
 class HandlerScope {
 public:
     enum class Close { SerialPort, SerialPortAndTcp, Nothing };
-    explicit HandlerScope(Exchange& exchange, Close close = Close::SerialPort);
+    // `asker`: the family whose page runs the handler, for the frames' names in the monitor; the
+    // asker before it is back when the handler ends.
+    explicit HandlerScope(Exchange& exchange, Close close = Close::SerialPort, const QString& asker = {});
     ~HandlerScope();
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
@@ -95,6 +111,7 @@ public:
 
 private:
     Exchange& exchange_;
+    QString previousAsker_;
 };
 
 } // namespace orvalis

@@ -89,13 +89,19 @@ struct FamilyDescriptor {
     Request (*identify)(int moduleNumber) = nullptr;
     // Nothing when the answer (without its checksum) is not this family's identification.
     std::optional<Identification> (*describe)(std::span<const uint8_t> answer) = nullptr;
+    // Its bootloader is the slow one: firmware runs wait longer and go on past a failed record.
+    bool slowBootloader = false;
     // Identified by its firmware version alone, which every module answers: another family's
     // full identification at the same address byte is the better one.
     bool versionOnly = false;
+    // What its status reading gives, for help texts: "per channel: temperature".
+    const char* statusSummary = "";
     // Null for a family without live values.
     StatusOpening (*openStatus)(Exchange& exchange, int moduleNumber, const StatusOptions& options) = nullptr;
     // Every command code the family's pages send.
     std::span<const CommandMeaning> commands;
+    // The object names of the family's pages: a frame a page sends is named from this family.
+    std::span<const char* const> pages;
 
     uint8_t address(int moduleNumber) const { return uint8_t(unsigned(base) + unsigned(moduleNumber)); }
     const CommandMeaning* command(uint8_t code) const {

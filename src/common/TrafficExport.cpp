@@ -1,6 +1,5 @@
 #include "TrafficExport.h"
 
-#include "common/CommandNames.h"
 #include "link/Frame.h"
 
 #include <QDateTime>
@@ -80,6 +79,8 @@ QByteArray trafficJsonLine(const ExchangeEvent& event, qint64 number, const Traf
         line.insert(QStringLiteral("rtt_us"), event.roundTripUs);
     if (!event.note.isEmpty())
         line.insert(QStringLiteral("note"), event.note);
+    if (!event.asker.isEmpty())
+        line.insert(QStringLiteral("asker"), event.asker);
     if (marks.any())
         line.insert(QStringLiteral("marks"), QJsonArray::fromStringList(markNames(marks)));
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
@@ -92,7 +93,7 @@ QByteArray trafficJsonLines(const TrafficLog& log) {
     return text;
 }
 
-QByteArray trafficCsv(const TrafficLog& log) {
+QByteArray trafficCsv(const TrafficLog& log, CommandNamer commandName) {
     QString text = QStringLiteral("n,utc,time_us,direction,link,address,command,name,length,payload,checksum,rtt_ms,"
                                   "result,marks\n");
     for (size_t row = 0; row < log.size(); ++row) {
@@ -110,7 +111,7 @@ QByteArray trafficCsv(const TrafficLog& log) {
             event.link,
             byteCell(frame.address),
             byteCell(frame.command),
-            frame.address && frame.command ? commandName(*frame.address, *frame.command) : QString(),
+            commandName ? commandName(event) : QString(),
             frame.length ? QString::number(*frame.length) : QString(),
             compactHex(frame.payload),
             checksum,
@@ -199,6 +200,7 @@ std::optional<std::vector<ExchangeEvent>> readTrafficJsonLines(const QByteArray&
             event.roundTripUs = *roundTrip;
         }
         event.note = object.value(QStringLiteral("note")).toString();
+        event.asker = object.value(QStringLiteral("asker")).toString();
         QString marksError;
         const auto lineMarks = marksFromJson(object.value(QStringLiteral("marks")), &marksError);
         if (!lineMarks)

@@ -13,7 +13,9 @@ namespace orvalis {
 
 QByteArray trafficJsonLine(const ExchangeEvent& event, qint64 number, const TrafficMarks& marks = {});
 QByteArray trafficJsonLines(const TrafficLog& log);
-QByteArray trafficCsv(const TrafficLog& log);
+// The name of an event's command, as the family that asked knows it; empty for none.
+using CommandNamer = QString (*)(const ExchangeEvent& event);
+QByteArray trafficCsv(const TrafficLog& log, CommandNamer commandName);
 
 // The events of a JSON Lines capture, or nothing with `error` naming the line and the reason.
 // Blank lines are skipped. `marks`, when given, gets each event's marks.

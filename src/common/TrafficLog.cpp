@@ -157,8 +157,9 @@ TrafficMarks TrafficMarker::mark(const ExchangeEvent& event) {
         LinkState& link = links_[event.link];
         marks.otherAddress = link.waiting && !event.bytes.empty() && event.bytes[0] != *link.waiting;
         std::erase_if(link.owed, [&](const auto& owed) { return event.timeUs - owed.second > LateWindowUs; });
-        // Which receive takes a late answer cannot be told, so every answer in the window may be it.
-        marks.mayBeLate = !link.owed.empty();
+        // An answer from a module that still owes one may be that late answer, whichever request
+        // took it; another module's answer is its own.
+        marks.mayBeLate = !event.bytes.empty() && link.owed.count(event.bytes[0]) > 0;
         // A frame cut short by the end of its receive owes its rest; when another module answered,
         // the module asked has not. A module's own answer settles nothing: it may answer a later
         // request before the late answer to an earlier one.

@@ -43,6 +43,7 @@ private:
         const QString kind = QLatin1String(kind_);
         ExchangeEvent event;
         event.link = kind;
+        event.asker = exchange_.asker_;
         event.timeUs = monotonicUs();
         const auto got = std::span<const uint8_t>(exchange_.TBuff).first(size_t(exchange_.receivedCount_));
         if (got.empty()) {
@@ -197,6 +198,7 @@ void Exchange::reportSent(const QString& kind, std::span<const uint8_t> frame) {
     ExchangeEvent event;
     event.kind = ExchangeEvent::Kind::Sent;
     event.link = kind;
+    event.asker = asker_;
     event.bytes.assign(frame.begin(), frame.end());
     event.timeUs = monotonicUs();
     sentAtUs_ = event.timeUs;
@@ -211,6 +213,7 @@ void Exchange::reportDiscarded(Link* link, const QString& kind) {
     ExchangeEvent event;
     event.kind = ExchangeEvent::Kind::Discarded;
     event.link = kind;
+    event.asker = asker_;
     event.bytes.resize(size_t(waiting));
     event.bytes.resize(size_t(std::max<qint64>(0, link->peek(event.bytes))));
     event.timeUs = monotonicUs();

@@ -80,6 +80,10 @@ public:
     // machine holds the process, while the module's answer reaches the system.
     void setDeadlineHold(std::function<void()> hold) { deadlineHold_ = std::move(hold); }
 
+    // The family whose page or tool asks from now on, told to the observers with each frame.
+    void setAsker(const QString& family) { asker_ = family; }
+    const QString& asker() const { return asker_; }
+
     Notifier& notifier() { return notifier_; }
     // Who is told of every frame and link event (the traffic monitor); nobody by default.
     ExchangeObservers& observers() { return observers_; }
@@ -118,6 +122,7 @@ private:
     int waitDepth_ = 0;
     std::vector<std::function<void()>> deferred_;
     std::function<void()> deadlineHold_;
+    QString asker_;
 };
 
 } // namespace orvalis

@@ -31,6 +31,9 @@ struct ExchangeEvent {
     qint64 roundTripUs = -1;
     // Why a link failed, when the link said so.
     QString note;
+    // The family whose page or tool asked ("VELM", "add-on"); empty when nobody said. Two
+    // families share some address bytes, so only the asker names a frame's command for sure.
+    QString asker;
 };
 
 // Microseconds of the clock every event is stamped with.

@@ -7,7 +7,7 @@
 #include "VelmModel.h"
 #include "firmware/HexLines.h"
 
-#include "app/SettingsPath.h"
+#include "settings/SettingsPath.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -330,7 +330,9 @@ TEST_F(CliTranscripts, LinkComesFromTheOptionOrTheToolsSettings) {
 TEST_F(CliTranscripts, VerboseShowsEveryFrameOnStderr) {
     const CliRun run = cli(QStringLiteral("-v identify velm 0"));
     ASSERT_EQ(run.requests.size(), 1);
-    EXPECT_TRUE(run.err.startsWith(QStringLiteral("-> ") + run.requests.front() + u'\n')) << qPrintable(run.err);
+    // Each frame with its command's name, as the traffic monitor shows it.
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("-> ") + run.requests.front() + QStringLiteral(" VersionRead\n")))
+        << qPrintable(run.err);
     EXPECT_TRUE(run.err.contains(QStringLiteral("<- 10 00 "))) << qPrintable(run.err);
 }
 

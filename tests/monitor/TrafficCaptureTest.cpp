@@ -1,5 +1,8 @@
 // The traffic record and its captures: bounded, read back whole, bad captures refused by line.
-#include "common/CommandNames.h"
+#include "modules/FamilyRegistry.h"
+#include "modules/velm/VelmFamily.h"
+#include "modules/veth/VethFamily.h"
+#include "modules/veth/VethFrames.h"
 #include "common/TrafficExport.h"
 #include "common/TrafficLog.h"
 #include "link/Frame.h"
@@ -100,7 +103,7 @@ TEST(TrafficCapture, CsvHasOneRowPerEventWithTheFrameFields) {
     TrafficLog log;
     for (const ExchangeEvent& e : session())
         log.add(e);
-    const QStringList lines = QString::fromUtf8(trafficCsv(log)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(trafficCsv(log, registry::commandNameOf)).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1 + int(log.size()));
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral(",RX,ETH,10,00,VersionRead,9,0205080600,ok,4.321,answered,")))
         << lines[3].toStdString();
@@ -178,14 +181,27 @@ TEST(TrafficCapture, FrameFieldsComeOnlyFromBytesThatArrived) {
     }
 }
 
-TEST(CommandNames, NamesComeFromTheCodecsAndOnlyForTheirFamily) {
-    EXPECT_EQ(commandName(0x10, 0x00), QStringLiteral("VersionRead"));
-    EXPECT_EQ(commandName(0x1F, 0x52), QStringLiteral("ReadChannelName"));
-    EXPECT_EQ(commandName(0xC0, 0x40), QStringLiteral("ReadDeviceAddress"));
-    // 0x52 is a VELM page command; at a VEAS address it has no name.
-    EXPECT_EQ(commandName(0xC0, 0x52), QString());
-    EXPECT_EQ(familyOfAddress(0x13), QStringLiteral("VELM"));
-    EXPECT_EQ(familyOfAddress(0x01), QString());
+// Two families share address bytes (VELM 16 and VETH 0, VEDN and VEWP): a frame is named by the
+// family that asked, never guessed from its address.
+TEST(CommandNames, FramesAreNamedByTheFamilyThatAsked) {
+    auto sent = [](const char* asker, std::vector<uint8_t> bytes) {
+        ExchangeEvent event;
+        event.kind = ExchangeEvent::Kind::Sent;
+        event.asker = QLatin1String(asker);
+        event.bytes = std::move(bytes);
+        return registry::commandNameOf(event);
+    };
+    const QString velmVersion = QString::fromUtf8(velm::family().command(0x00)->name);
+    const QString vethIdentify = QString::fromUtf8(veth::family().command(veth::identify(0).frame[1])->name);
+    ASSERT_NE(velmVersion, vethIdentify);
+    EXPECT_EQ(sent("VELM", {0x20, 0x00, 0x04, 0x00}), velmVersion);
+    EXPECT_EQ(sent("VETH", veth::identify(0).frame), vethIdentify);
+    // Nobody said who asked: a byte of one family names from it, a shared byte from no family.
+    EXPECT_EQ(sent("", {0x13, 0x00, 0x04, 0x00}), velmVersion);
+    EXPECT_NE(sent("", {0x20, 0x00, 0x04, 0x00}), velmVersion);
+    // The commands every module answers are named whoever asked.
+    EXPECT_EQ(sent("VEAS", {0xC0, 0x40, 0x04, 0x00}), QStringLiteral("ReadDeviceAddress"));
+    EXPECT_EQ(sent("VEAS", {0xC0, 0xEE, 0x04, 0x00}), QString());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The bus scan against the simulated bus, over loopback TCP and the paced serial line.
 
+#include "modules/FamilyRegistry.h"
 #include "common/BusScan.h"
 #include "Bus.h"
 #include "BusFile.h"
@@ -42,6 +43,7 @@ public:
     }
 
     std::vector<ScanRow> scan(ScanOptions options = {}) {
+        options.known = registry::families();
         if (options.families.isEmpty())
             options.families = allFamilies;
         BusScan scanner(exchange);
@@ -127,6 +129,7 @@ TEST_F(Scan, RowsAreTheModulesThatAnswer) {
         for (const auto& [address, fault] : c.faults)
             site.bus.faults().set(address, fault);
         ScanOptions options;
+        options.known = registry::families();
         options.tries = c.tries;
         EXPECT_EQ(describe(site.scan(options)), c.rows.join(u'\n').toStdString());
         EXPECT_TRUE(site.messages.isEmpty()) << site.messages.join(" | ").toStdString();
@@ -179,6 +182,7 @@ TEST_F(Scan, LateAndWrongAnswersMakeRowsOnlyForTheirOwnNumber) {
         for (const auto& [address, fault] : c.faults)
             site.bus.faults().set(address, fault);
         ScanOptions options;
+        options.known = registry::families();
         options.families = allFamilies;
         options.lastNumber = 5;
         BusScan scanner(site.exchange);
@@ -217,6 +221,7 @@ TEST_F(Scan, ModuleInItsBootloaderShowsItsFirmwareOnly) {
 TEST_F(Scan, OverThePacedSerialLineOneFrameAtATime) {
     serve("VELM 0 VELM-08W\nVELM 7 VELM-04WD\nVETH 3 VETH_02GD\nVEAS 1 VEAS-06\n", true);
     ScanOptions options;
+    options.known = registry::families();
     options.families = {"VELM", "VETH", "VEAS"};
     BusScan scanner(exchange);
     std::vector<int> progress;
@@ -252,6 +257,7 @@ TEST_F(Scan, OverThePacedSerialLineOneFrameAtATime) {
 TEST_F(Scan, StopEndsAfterTheProbeUnderWayAndNumbersLimitThePlan) {
     serve("VELM 0 VELM-08W\nVELM 1 VELM-08W\nVELM 2 VELM-08W\nVETH 0 VETH_08W\n");
     ScanOptions options;
+    options.known = registry::families();
     options.families = allFamilies;
     BusScan scanner(exchange);
     QObject::connect(&scanner, &BusScan::rowFound, [&](const ScanRow& row) {
@@ -279,6 +285,7 @@ TEST_F(Scan, LinkThatCannotOpenEndsTheScanWithItsReason) {
     exchange.Polaczenie = "COM";
     exchange.PortCOM = dir.filePath("no-such-port");
     ScanOptions options;
+    options.known = registry::families();
     options.families = allFamilies;
     BusScan scanner(exchange);
     int failures = 0;

@@ -3,6 +3,7 @@
 #include "WindowDrag.h"
 #include "app/Forms.h"
 #include "app/OknoGlowne.h"
+#include "modules/FamilyRegistry.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -19,6 +20,14 @@ Page::Page(const char* objectName, QWidget* parent) : QDialog(parent) {
     setObjectName(QString::fromLatin1(objectName));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dragWindowBy(this);
+}
+
+QString Page::family() const {
+    return registry::familyOfPage(objectName());
+}
+
+HandlerScope Page::handler(HandlerScope::Close close) const {
+    return HandlerScope(exchange(), close, family());
 }
 
 Exchange& Page::exchange() {

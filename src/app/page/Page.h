@@ -30,16 +30,24 @@ protected:
     }
 
     static Exchange& exchange();
-    static Reply ask(const Request& request) { return orvalis::ask(exchange(), request); }
+    // The family this page belongs to, whose table names the frames it sends.
+    QString family() const;
+    Reply ask(const Request& request) const {
+        const AskerScope asker(exchange(), family());
+        return orvalis::ask(exchange(), request);
+    }
     // Asks, and decodes the answer's bytes if the module answered; nothing otherwise.
-    template <class Decode> static auto askDecoded(const Request& request, Decode decode) {
+    template <class Decode> auto askDecoded(const Request& request, Decode decode) const {
+        const AskerScope asker(exchange(), family());
         return orvalis::askDecoded(exchange(), request, decode);
     }
-    static Reply askUntilCommand(const Request& request) { return orvalis::askUntilCommand(exchange(), request); }
-    // Open for the whole of a command handler: the serial port closes when it ends.
-    [[nodiscard]] static HandlerScope handler(HandlerScope::Close close = HandlerScope::Close::SerialPort) {
-        return HandlerScope(exchange(), close);
+    Reply askUntilCommand(const Request& request) const {
+        const AskerScope asker(exchange(), family());
+        return orvalis::askUntilCommand(exchange(), request);
     }
+    // Open for the whole of a command handler: the serial port closes when it ends, and the
+    // frames it sends are named from this page's family.
+    [[nodiscard]] HandlerScope handler(HandlerScope::Close close = HandlerScope::Close::SerialPort) const;
 
     // Fixes the window's size to hold every visible control, with a margin right and below.
     void fitToVisible(int margin = 10);
