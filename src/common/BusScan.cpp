@@ -133,7 +133,10 @@ void BusScan::attribute(const std::vector<uint8_t>& frame, qint64 timeUs, bool o
         for (const Entry& other : plan_)
             if (other.address == entry.address && other.command == entry.command && other.firstSentUs >= 0)
                 askedUs = std::min(askedUs, other.firstSentUs);
-        row.late = msBetween(askedUs, timeUs) > probeMs_ || !probing;
+        // Taken by its own probe it came in time, unless it answers an earlier probe: one of
+        // another family at the same byte, or this entry's first when a repeat took it.
+        row.late = !probing || askedUs < entry.firstSentUs ||
+                   (entry.probes > 1 && msBetween(askedUs, timeUs) > probeMs_);
         record(entry, row, askedUs, timeUs);
         return;
     }
