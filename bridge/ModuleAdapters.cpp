@@ -429,6 +429,108 @@ private:
     int channels_ = 0;
 };
 
+// A family served through its descriptor's status reading alone: each number the reading gives
+// is a sensor, its unit taken from its key (temperature_c, supply_v, humidity_pct). It takes no
+// commands. Keys follow the reading's fields: "rce", "sensors/2/humidity_pct".
+class StatusAdapter : public ModuleAdapter {
+public:
+    StatusAdapter(const FamilyDescriptor& family, int number)
+        : ModuleAdapter(number, family.address(number)), family_(family) {}
+    QString family() const override { return QLatin1String(family_.name); }
+
+    bool identify(Exchange& exchange, QString* why) override {
+        const auto identification = askDecoded(exchange, family_.identify(number()), family_.describe);
+        if (!identification) {
+            *why = "no answer to the identification";
+            return false;
+        }
+        model_ = identification->text;
+        firmware_ = identification->firmware;
+        opening_ = family_.openStatus(exchange, number(), {});
+        if (!opening_.silent.isEmpty() || !opening_.unrecognised.isEmpty()) {
+            *why = opening_.silent.isEmpty() ? opening_.unrecognised : QStringLiteral("no %1 answer").arg(opening_.silent);
+            return false;
+        }
+        const StatusReading reading = opening_.read();
+        if (!reading.silent.isEmpty()) {
+            *why = QStringLiteral("no %1 answer").arg(reading.silent);
+            return false;
+        }
+        entities_.clear();
+        for (const auto& [key, value] : numbers(reading.fields))
+            entities_.push_back(sensorFor(key));
+        if (entities_.empty()) {
+            *why = "its status has no value to publish";
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<States> poll(Exchange&) override {
+        const StatusReading reading = opening_.read();
+        if (!reading.silent.isEmpty())
+            return std::nullopt;
+        States states;
+        for (const auto& [key, value] : numbers(reading.fields))
+            states[key] = numberPayload(value);
+        return states;
+    }
+
+    std::optional<ModuleCommand> command(const QString&, const QByteArray&, QString* why) const override {
+        return refuse(why, "takes no commands");
+    }
+
+private:
+    // Every number of the reading by its path; a null (a value the page shows none of) is kept
+    // as unknown, so a sensor that fails keeps its entity.
+    static std::map<QString, std::optional<double>> numbers(const QJsonObject& fields) {
+        std::map<QString, std::optional<double>> found;
+        std::function<void(const QString&, const QJsonValue&)> walk = [&](const QString& path, const QJsonValue& value) {
+            if (value.isDouble())
+                found[path] = value.toDouble();
+            else if (value.isNull() && isMeasurement(path))
+                found[path] = std::nullopt;
+            else if (value.isArray()) {
+                const QJsonArray array = value.toArray();
+                for (qsizetype i = 0; i < array.size(); ++i)
+                    walk(path + QStringLiteral("/%1").arg(i + 1), array.at(i));
+            } else if (value.isObject()) {
+                const QJsonObject object = value.toObject();
+                for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+                    walk(path.isEmpty() ? it.key() : path + u'/' + it.key(), it.value());
+            }
+        };
+        walk(QString(), QJsonValue(fields));
+        return found;
+    }
+
+    static bool isMeasurement(const QString& key) {
+        return key.endsWith(QLatin1String("_c")) || key.endsWith(QLatin1String("_v")) ||
+               key.endsWith(QLatin1String("_pct")) || key == QLatin1String("rce");
+    }
+
+    static Entity sensorFor(const QString& key) {
+        const QString name = QString(key).replace(u'/', u' ').replace(u'_', u' ');
+        if (key.endsWith(QLatin1String("_c")))
+            return temperatureSensor(key, name);
+        if (key.endsWith(QLatin1String("_v")))
+            return voltageSensor(key, name);
+        if (key.endsWith(QLatin1String("_pct")))
+            return measurement(key, name, "humidity", "%");
+        return {"sensor", key, name, false, {{"state_class", "measurement"}}};
+    }
+
+    const FamilyDescriptor& family_;
+    StatusOpening opening_;
+};
+
+template <const char* Name> std::unique_ptr<ModuleAdapter> makeFromStatus(int number) {
+    const FamilyDescriptor* family = registry::family(QLatin1String(Name));
+    return family ? std::make_unique<StatusAdapter>(*family, number) : nullptr;
+}
+constexpr char VewpName[] = "VEWP";
+constexpr char VexcName[] = "VEXC";
+
 struct FamilyRow {
     const char* name;
     std::unique_ptr<ModuleAdapter> (*make)(int number);
@@ -443,6 +545,8 @@ const FamilyRow rows[] = {
     {"VETH", make<VethAdapter>},
     {"VEAS", make<VeasAdapter>},
     {"VECK", make<VeckAdapter>},
+    {"VEWP", makeFromStatus<VewpName>},
+    {"VEXC", makeFromStatus<VexcName>},
 };
 
 const FamilyRow* findRow(const QString& family) {

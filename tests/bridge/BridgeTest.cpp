@@ -23,9 +23,12 @@ const char* const Bus = "VELM 0 VELM-08W serial=123456\n"
                         "VETH 1 VETH_02GD\n"
                         "VEAS 0 VEAS-06\n"
                         "VEAS 1 VEAS-06 temp=off\n"
-                        "VECK 1 VECK-06L\n";
-const QString Modules = "velm:0-1,veth:0-1,veas:0-1,veck:1";
-const QStringList ModuleNames = {"velm-0", "velm-1", "veth-0", "veth-1", "veas-0", "veas-1", "veck-1"};
+                        "VECK 1 VECK-06L\n"
+                        "VEWP 0 VEWP-20ED\n"
+                        "VEXC 0 VEXC\n";
+const QString Modules = "velm:0-1,veth:0-1,veas:0-1,veck:1,vewp:0,vexc:0";
+const QStringList ModuleNames = {"velm-0", "velm-1", "veth-0", "veth-1", "veas-0",
+                                 "veas-1", "veck-1", "vewp-0", "vexc-0"};
 
 QJsonObject json(const QByteArray& bytes) {
     return QJsonDocument::fromJson(bytes).object();
@@ -66,6 +69,10 @@ TEST_F(BridgeTest, PublishesADiscoveryConfigForEveryValueOfEachFamily) {
         {"sensor/orvalis_bus_veas_0_temperature", "veas-0/temperature", false, "°C"},
         {"sensor/orvalis_bus_veas_0_alarm", "veas-0/alarm", false, ""},
         {"sensor/orvalis_bus_veck_1_temperature_6", "veck-1/temperature/6", false, "°C"},
+        // Families served through their status reading alone: each number is a sensor.
+        {"sensor/orvalis_bus_vewp_0_sensors_1_temperature_c", "vewp-0/sensors/1/temperature_c", false, "°C"},
+        {"sensor/orvalis_bus_vewp_0_sensors_4_humidity_pct", "vewp-0/sensors/4/humidity_pct", false, "%"},
+        {"sensor/orvalis_bus_vexc_0_price", "vexc-0/price", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config);
