@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     sim::TcpTransport tcp(bus);
     tcp.listen();
 
-    const QString modules = "velm:0-4,veas:0-1,veth:0-1,veck:0-1";
+    const QString modules = "velm:0-4,veas:0-1,veth:0-1,veck:0-1,vexc:0,vewp:0";
     QProcess bridge;
     bridge.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     bridge.setStandardErrorFile(QProcess::nullDevice());
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTest::qWait(PollMs);
-    std::printf("bridge of 11 modules (the default bus but VEXC and VEWP, which it does not serve), poll %d ms\n\n",
+    std::printf("bridge of the 13 modules of the default bus, poll %d ms\n\n",
                 PollMs);
 
     // A command to its frame: from the publish to the switch request at the module.
