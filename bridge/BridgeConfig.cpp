@@ -109,14 +109,14 @@ bool setModules(LinkConfig& link, const QString& value, QString* error) {
     return true;
 }
 
-bool setLink(LinkConfig& link, const QString& spec, QString* error) {
-    const auto target = cli::parseLinkTarget(spec.trimmed());
+bool setLink(LinkConfig& link, const QString& where, QString* error) {
+    const auto target = cli::parseLinkTarget(where.trimmed());
     if (!target) {
         *error =
-            QStringLiteral("link \"%1\": give tcp:HOST:PORT, serial:DEVICE, hid:PATH or d2xx:DESCRIPTION").arg(spec);
+            QStringLiteral("link \"%1\": give tcp:HOST:PORT, serial:DEVICE, hid:PATH or d2xx:DESCRIPTION").arg(where);
         return false;
     }
-    link.spec = spec.trimmed();
+    link.where = where.trimmed();
     link.target = *target;
     return true;
 }
@@ -129,12 +129,12 @@ bool complete(BridgeConfig& config, QString* error) {
     }
     QStringList seen;
     for (LinkConfig& link : config.links) {
-        if (link.spec.isEmpty()) {
+        if (link.where.isEmpty()) {
             *error = QStringLiteral("link %1 has no link = line").arg(link.name);
             return false;
         }
         if (link.name.isEmpty())
-            link.name = defaultLinkName(link.spec);
+            link.name = defaultLinkName(link.where);
         if (seen.contains(link.name)) {
             *error = QStringLiteral("two links are named %1").arg(link.name);
             return false;
@@ -163,9 +163,9 @@ bool isTopicName(const QString& name) {
     return allowed.match(name).hasMatch();
 }
 
-QString defaultLinkName(const QString& spec) {
+QString defaultLinkName(const QString& where) {
     QString name;
-    for (const QChar c : spec)
+    for (const QChar c : where)
         name += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'-' || c == u'_' ? c : QChar(u'-');
     static const QRegularExpression runs(QStringLiteral("-+"));
     name.replace(runs, QStringLiteral("-"));
@@ -394,16 +394,16 @@ std::optional<BridgeConfig> configure(const QStringList& arguments, QString* err
             linksFromCommandLine = true;
             LinkConfig link;
             const qsizetype equals = value.indexOf(u'=');
-            QString spec = value;
+            QString where = value;
             if (equals > 0) {
                 link.name = value.left(equals);
-                spec = value.mid(equals + 1);
+                where = value.mid(equals + 1);
                 if (!isTopicName(link.name)) {
                     *error = QStringLiteral("--link name \"%1\": letters, digits, - and _").arg(link.name);
                     return std::nullopt;
                 }
             }
-            if (!setLink(link, spec, &why)) {
+            if (!setLink(link, where, &why)) {
                 *error = why;
                 return std::nullopt;
             }

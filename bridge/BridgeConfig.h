@@ -25,7 +25,7 @@ struct LinkConfig {
     // The link's level in every topic; letters, digits, '-' and '_'.
     QString name;
     // As written: tcp:HOST:PORT, serial:DEVICE, hid:PATH, d2xx:DESCRIPTION.
-    QString spec;
+    QString where;
     cli::LinkTarget target;
     std::vector<ModuleChoice> modules;
     // The modules are those a bus scan finds at start.
@@ -57,8 +57,8 @@ std::optional<BridgeConfig> parseConfigText(const QByteArray& text, QString* err
 
 // "velm:0,veth:1" or "velm:0-4"; nothing, with `error`, for anything else.
 std::optional<std::vector<ModuleChoice>> parseModuleList(const QString& text, QString* error);
-// A topic level derived from a link's spec: "tcp:127.0.0.1:5025" → "tcp-127-0-0-1-5025".
-QString defaultLinkName(const QString& spec);
+// A topic level derived from where a link goes: "tcp:127.0.0.1:5025" → "tcp-127-0-0-1-5025".
+QString defaultLinkName(const QString& where);
 bool isTopicName(const QString& name);
 
 extern const char* const UsageText;

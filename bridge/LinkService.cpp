@@ -121,11 +121,11 @@ void LinkService::pump() {
 bool LinkService::openLink() {
     QString reason;
     if (cliLink_->open(&reason)) {
-        logLine(QStringLiteral("%1: link %2 open").arg(link_.name, link_.spec));
+        logLine(QStringLiteral("%1: link %2 open").arg(link_.name, link_.where));
         return true;
     }
     logLine(QStringLiteral("%1: cannot open %2: %3; again in %4 s")
-                .arg(link_.name, link_.spec, reason)
+                .arg(link_.name, link_.where, reason)
                 .arg(reopenDelayMs_ / 1000.0));
     return false;
 }
@@ -233,7 +233,7 @@ bool LinkService::checkLinkLost() {
         return false;
     linkDown_ = true;
     reopenAtMs_ = nowMs() + reopenDelayMs_;
-    logLine(QStringLiteral("%1: link %2 lost; every module offline, reopening").arg(link_.name, link_.spec));
+    logLine(QStringLiteral("%1: link %2 lost; every module offline, reopening").arg(link_.name, link_.where));
     for (const Pending& pending : commands_)
         logLine(QStringLiteral("%1/%2/%3: link down, command %4 dropped")
                     .arg(link_.name, pending.slot->topicName(), pending.key, QString::fromUtf8(pending.payload)));
