@@ -2,35 +2,10 @@
 #include "Bridge.h"
 #include "Log.h"
 
+#include "common/QuitOnSignals.h"
+
 #include <QCoreApplication>
-#include <QSocketNotifier>
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
-}
-
-// SIGTERM (systemd stopping the unit) and Ctrl+C end the event loop, so the bridge says goodbye
-// on its status topic instead of leaving it to the last will.
-void quitOnSignals(QCoreApplication& app) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -50,7 +25,9 @@ int main(int argc, char** argv) {
         orvalis::bridge::logLine(QStringLiteral("orvalis-bridge: %1").arg(error));
         return 1;
     }
-    quitOnSignals(app);
+    // SIGTERM (systemd stopping the unit) and Ctrl+C end the loop, so the bridge says goodbye on
+    // its status topic instead of leaving it to the last will.
+    orvalis::quitOnSignals(app);
     const int exit = app.exec();
     bridge.stop();
     return exit;

@@ -4,37 +4,16 @@
 #include "Replay.h"
 #include "TcpTransport.h"
 
+#include "common/QuitOnSignals.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSocketNotifier>
 #include <QTextStream>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace orvalis::sim;
 
 namespace {
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
-}
-
-// Ctrl+C and SIGTERM end the event loop, so the terminal link is removed on the way out.
-void quitOnSignals(QCoreApplication& app) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 bool parseHostPort(const QString& text, QHostAddress* host, quint16* port) {
     const qsizetype colon = text.lastIndexOf(u':');
@@ -45,6 +24,7 @@ bool parseHostPort(const QString& text, QHostAddress* host, quint16* port) {
     *port = quint16(number);
     return true;
 }
+
 // A capture served over TCP; nothing is served from a capture with a bad line.
 int serveReplay(QCoreApplication& app, const QString& path, const QString& tcpText) {
     QTextStream out(stdout);
@@ -73,7 +53,7 @@ int serveReplay(QCoreApplication& app, const QString& path, const QString& tcpTe
     }
     out << "replay " << replay.requestCount() << " requests, tcp " << server.host().toString() << ':'
         << server.port() << Qt::endl;
-    quitOnSignals(app);
+    orvalis::quitOnSignals(app);
     return app.exec();
 }
 } // namespace
@@ -138,7 +118,7 @@ int main(int argc, char** argv) {
         for (Module* module : bus.modules())
             module->bootloader().setEraseDelayMs(ms);
     }
-    quitOnSignals(app);
+    orvalis::quitOnSignals(app);
     if (parser.isSet(logOption))
         bus.log().setListener([&out](const LogEntry& entry) { out << FrameLog::format(entry) << Qt::endl; });
 
